@@ -1,0 +1,26 @@
+# add_folder_library(NAME [PUBLIC libraries...] [PRIVATE libraries...])
+# The sources below the folder NAME as one static library. Its headers are included as "NAME/header.h".
+function(add_folder_library name)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${name}/*.cpp)
+    if(WIN32)
+        list(FILTER sources EXCLUDE REGEX "_posix\\.cpp$")
+    else()
+        list(FILTER sources EXCLUDE REGEX "_windows\\.cpp$")
+    endif()
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+    if(ARGN)
+        target_link_libraries(${name} ${ARGN})
+    endif()
+endfunction()
+
+# add_folder_tests(NAME libraries...)
+# The sources in tests/NAME as the program NAME_tests, whose cases CTest runs under the label NAME.
+function(add_folder_tests name)
+    file(GLOB sources CONFIGURE_DEPENDS ${name}/*.cpp)
+    add_executable(${name}_tests ${sources})
+    target_link_libraries(${name}_tests PRIVATE ${ARGN} GTest::gmock GTest::gtest_main)
+    set_target_properties(${name}_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
+                         PROPERTIES LABELS ${name} TIMEOUT 300)
+endfunction()
