@@ -28,7 +28,7 @@ struct CfeId {
     std::string series;
     long number = 0;
 
-    auto operator<=>(const CfeId&) const = default;
+    auto operator<=>(const CfeId&) const = default;  // NOLINT(modernize-use-nullptr): a false alarm
 };
 
 /// A request that arrived, answered or not.
