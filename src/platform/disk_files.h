@@ -1,0 +1,44 @@
+#pragma once
+
+#include <map>
+
+#include "platform/clock.h"
+#include "platform/files.h"
+
+namespace demonio {
+
+/// The real file system. Where it tells letter cases apart, names are still found whatever their case.
+class DiskFiles final : public Files {
+public:
+    DiskFiles(const std::filesystem::path& working_folder, Clock& clock);
+
+    bool exists(std::string_view file) override;
+    bool folder_exists(std::string_view folder) override;
+    bool make_folder(std::string_view folder) override;
+    std::vector<FileEntry> list(std::string_view folder, std::string_view pattern) override;
+    std::optional<std::string> read(std::string_view file) override;
+    bool write(std::string_view file, std::string_view bytes) override;
+    bool move(std::string_view from, std::string_view to) override;
+    bool remove(std::string_view file) override;
+    std::filesystem::path host_path(std::string_view path) override;
+
+private:
+    /// The names of one folder that hold capitals, by their lower case; the others need no index. It follows
+    /// our own changes, so the folder is listed again only after somebody else's.
+    struct FolderIndex {
+        std::filesystem::file_time_type changed;
+        std::map<std::string, std::filesystem::path> names;
+
+        void add(const std::filesystem::path& name);
+    };
+    class OwnChange;
+
+    std::filesystem::path entry_of(const std::filesystem::path& folder, std::string_view name);
+    std::vector<std::filesystem::directory_entry> index_folder(const std::filesystem::path& folder);
+
+    std::filesystem::path working_folder_;
+    Clock& clock_;
+    std::map<std::filesystem::path, FolderIndex> indexes_;
+};
+
+}  // namespace demonio

@@ -1,0 +1,102 @@
+#include "platform/files.h"
+
+#include <algorithm>
+
+#include <fmt/core.h>
+
+#include "base/encoding.h"
+#include "base/text.h"
+
+namespace demonio {
+namespace {
+
+std::size_t name_position(std::string_view path) {
+    return path.find_last_of("\\/") + 1;
+}
+
+std::string numbered(std::string_view path, int number) {
+    const std::size_t dot = path.rfind('.');
+    const std::size_t end = dot != std::string_view::npos && dot > name_position(path) ? dot : path.size();
+    return fmt::format("{}~{}{}", path.substr(0, end), number, path.substr(end));
+}
+
+/// The first of `path` and its numbered forms that is free or already holds `bytes`.
+std::optional<std::string> place_for(Files& files, std::string_view path, std::string_view bytes) {
+    std::string candidate(path);
+    for (int number = 2; files.exists(candidate); ++number) {
+        const auto held = files.read(candidate);
+        if (!held) {
+            return std::nullopt;
+        }
+        if (*held == bytes) {
+            break;
+        }
+        candidate = numbered(path, number);
+    }
+    return candidate;
+}
+
+/// Windows opens a device instead of a file of these names, whatever the extension.
+bool is_device_name(std::string_view name) {
+    const std::string stem = to_lower(trim_right(name.substr(0, name.find('.'))));
+    const bool port = stem.size() == 4 && (stem.starts_with("com") || stem.starts_with("lpt")) &&
+                      starts_with_digit(stem.substr(3));
+    return port || stem == "con" || stem == "prn" || stem == "aux" || stem == "nul";
+}
+
+}  // namespace
+
+std::string readstringfromfile(Files& files, std::string_view path) {
+    return files.read(path).value_or("");
+}
+
+bool writefilefromstring(Files& files, std::string_view path, std::string_view text) {
+    return files.write(path, text);
+}
+
+std::vector<FileEntry> xadir(Files& files, std::string_view mask) {
+    return files.list(folder_of(mask), file_name_of(mask));
+}
+
+std::optional<std::string> write_beside(Files& files, std::string_view path, std::string_view bytes) {
+    auto place = place_for(files, path, bytes);
+    return place && files.write(*place, bytes) ? place : std::nullopt;
+}
+
+bool move_beside(Files& files, std::string_view from, std::string_view to) {
+    if (!files.exists(to)) {
+        return files.move(from, to);
+    }
+    const auto bytes = files.read(from);
+    const auto place = bytes ? place_for(files, to, *bytes) : std::nullopt;
+    return place && files.move(from, *place);
+}
+
+std::string file_name_of(std::string_view path) {
+    return std::string(path.substr(name_position(path)));
+}
+
+std::string folder_of(std::string_view path) {
+    return std::string(path.substr(0, name_position(path)));
+}
+
+std::string plain_file_name(std::string_view name) {
+    // Short enough to leave room for the prefixes that answers put before a name.
+    constexpr std::size_t longest_bytes = 120;
+    constexpr std::size_t kept_ending = 8;
+
+    std::string plain = as_utf8(file_name_of(name));
+    const auto forbidden = [](char byte) {
+        return static_cast<unsigned char>(byte) < ' ' || contains("<>:\"|?*\x7F", {&byte, 1});
+    };
+    std::replace_if(plain.begin(), plain.end(), forbidden, '_');
+    plain.erase(plain.find_last_not_of(". ") + 1);
+    plain.erase(0, plain.find_first_not_of(". "));
+    if (plain.size() > longest_bytes) {
+        const std::string ending = mid(plain, width(plain) - kept_ending + 1, kept_ending);
+        plain = left(plain, width(plain.substr(0, longest_bytes - ending.size())) - 1) + ending;
+    }
+    return plain.empty() || is_device_name(plain) ? '_' + plain : plain;
+}
+
+}  // namespace demonio
