@@ -1,0 +1,20 @@
+#pragma once
+
+#include <filesystem>
+
+#include "platform/clock.h"
+#include "platform/odbc_data_store.h"
+
+namespace demonio::sandbox {
+
+inline constexpr char company_ruc[] = "211234560019";
+
+/// Fills an empty schema with the sample company: branch 1, document types, CAE ranges, VAT rates, and
+/// yesterday's dollar rate. Its e-invoicing starts `today`.
+void add_sample_company(OdbcDataStore& store, Date today);
+
+/// Makes a folder in which the daemon runs against the stand-ins. Throws FatalError when it cannot, or when
+/// the folder already holds a sandbox.
+void init(const std::filesystem::path& folder, Clock& clock);
+
+}  // namespace demonio::sandbox
