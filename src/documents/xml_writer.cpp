@@ -5,60 +5,44 @@
 
 namespace demonio {
 
-void XmlWriter::declaration() {
-    xml_ += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+void XmlWriter::version(std::string_view value) {
+    text_.insert(text_.rfind('>'), " version=\"" + std::string(value) + '"');
 }
 
-XmlWriter::Scope XmlWriter::open(std::string_view name, std::string_view version) {
-    return start_tag(name, "", version);
+void XmlWriter::element(std::string_view name, const std::string& text, std::size_t longest) {
+    leaf(name, trim_right(signable_value(text).substr(0, longest)));
 }
 
-XmlWriter::Scope XmlWriter::open_root(std::string_view name, std::string_view version) {
-    return start_tag(name, std::string(" xmlns=\"") + dgi_cfe_namespace + '"', version);
+void XmlWriter::element(std::string_view name, std::int64_t number) {
+    leaf(name, std::to_string(number));
 }
 
-void XmlWriter::text(std::string_view name, std::string_view value) {
-    leaf(name, signable_value(value));
+void XmlWriter::element(std::string_view name, const Decimal& number, int decimals) {
+    leaf(name, number.text(decimals));
 }
 
-void XmlWriter::optional_text(std::string_view name, std::string_view value, std::size_t longest) {
-    if (const std::string content = trim(signable_value(value)); !content.empty()) {
-        leaf(name, trim_right(left(content, longest)));
-    }
+void XmlWriter::start_root(std::string_view name) {
+    text_.append("<").append(name).append(" xmlns=\"").append(dgi_cfe_namespace).append("\">\n");
 }
 
-void XmlWriter::number(std::string_view name, std::int64_t value) {
-    leaf(name, std::to_string(value));
-}
-
-void XmlWriter::decimal(std::string_view name, const Decimal& value, int decimals) {
-    leaf(name, value.text(decimals));
-}
-
-std::string XmlWriter::finish() && {
-    if (xml_.ends_with('\n')) {
-        xml_.pop_back();
-    }
-    return std::move(xml_);
-}
-
-XmlWriter::Scope XmlWriter::start_tag(std::string_view name, std::string_view namespace_attribute,
-                                      std::string_view version) {
-    xml_.append("<").append(name).append(namespace_attribute);
-    if (!version.empty()) {
-        xml_.append(" version=\"").append(version).append("\"");
-    }
-    xml_ += ">\n";
-    return {*this, name};
-}
-
-void XmlWriter::leaf(std::string_view name, std::string_view content) {
-    xml_.append("<").append(name).append(">").append(content);
-    end_tag(name);
+void XmlWriter::start_tag(std::string_view name) {
+    text_.append("<").append(name).append(">\n");
 }
 
 void XmlWriter::end_tag(std::string_view name) {
-    xml_.append("</").append(name).append(">\n");
+    text_.append("</").append(name).append(">\n");
+}
+
+void XmlWriter::leaf(std::string_view name, std::string_view content) {
+    text_.append("<").append(name).append(">").append(content);
+    end_tag(name);
+}
+
+void XmlWriter::drop_if_empty(std::string_view name, std::size_t begin) {
+    const std::size_t content = text_.find_first_not_of('\n', begin + name.size() + 2);
+    if (content != std::string::npos && text_.compare(content, 2, "</") == 0) {
+        text_.resize(begin);
+    }
 }
 
 std::string signable_value(std::string_view value) {

@@ -1,53 +1,115 @@
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/decimal.h"
 
 namespace demonio {
 
-/// Writes XML that is canonical as it stands, which is what lets a signature over its bytes verify: one
-/// element a line, no indentation, nothing self-closed, and values of 7-bit characters that need no escaping.
+/// Writes a document class as XML that is canonical as it stands, which is what lets a signature over its
+/// bytes verify: one element a line, no indentation, nothing self-closed, and values of 7-bit characters that
+/// need no escaping.
+///
+/// A document class is a plain struct whose elements are listed once, in the schema's order, by a function
+/// in the struct's own namespace. XmlWriter and XmlReader both follow that list:
+///
+///     void elements(auto& xml, Is<Range> auto& self) {
+///         xml.version(self.version);                    // the attribute; before any element
+///         xml.element("Serie", self.serie);             // always written
+///         xml.optional("Glosa", self.glosa, 100);       // left out when it carries nothing
+///         xml.element_if(self.total > 0, "Tasa", self.tasa, 3);
+///         xml.group("Detalle", "Item", self.items);     // left out when there are no items
+///     }
+///
+/// A member is a text, a whole number, a Decimal, another such struct, or a vector of these, whose items are
+/// written one after the other. What follows the member is the longest length of a text, the decimals of a
+/// Decimal (2 otherwise), or further arguments for the `elements` of a struct.
 class XmlWriter {
 public:
-    /// Ends its element when it goes out of scope.
-    class [[nodiscard]] Scope {
-    public:
-        Scope(XmlWriter& writer, std::string_view name) : writer_(writer), name_(name) {}
-        ~Scope() { writer_.end_tag(name_); }
-        Scope(const Scope&) = delete;
-        Scope& operator=(const Scope&) = delete;
+    /// `document` as the element `root` of DGI's CFE namespace, without a line end after its last tag.
+    template <typename Document>
+    [[nodiscard]] static std::string fragment(std::string_view root, const Document& document) {
+        XmlWriter xml;
+        xml.start_root(root);
+        elements(xml, document);
+        xml.end_tag(root);
+        xml.text_.pop_back();
+        return std::move(xml.text_);
+    }
 
-    private:
-        XmlWriter& writer_;
-        std::string name_;
-    };
+    /// The same, after the XML declaration.
+    template <typename Document>
+    [[nodiscard]] static std::string file(std::string_view root, const Document& document) {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + fragment(root, document);
+    }
 
-    void declaration();
-    /// Begins an element with children, and with the attribute `version` when one is given.
-    Scope open(std::string_view name, std::string_view version = {});
-    /// The same for an element that declares DGI's CFE namespace.
-    Scope open_root(std::string_view name, std::string_view version = {});
+    void version(std::string_view value);
 
-    void text(std::string_view name, std::string_view value);
-    /// Writes `signable_value`, cut to `longest` characters; nothing when that is empty.
-    void optional_text(std::string_view name, std::string_view value,
-                       std::size_t longest = std::string::npos);
-    void number(std::string_view name, std::int64_t value);
-    void decimal(std::string_view name, const Decimal& value, int decimals = 2);
+    void element(std::string_view name, const std::string& text, std::size_t longest = std::string::npos);
+    void element(std::string_view name, std::int64_t number);
+    void element(std::string_view name, const Decimal& number, int decimals = 2);
 
-    /// The text, without a line end after its last tag.
-    [[nodiscard]] std::string finish() &&;
+    template <typename Item>
+    void element(std::string_view name, const std::vector<Item>& items, const auto&... details) {
+        for (const Item& item : items) {
+            element(name, item, details...);
+        }
+    }
+
+    template <typename Struct>
+    requires std::is_aggregate_v<Struct>
+    void element(std::string_view name, const Struct& member, const auto&... details) {
+        start_tag(name);
+        elements(*this, member, details...);
+        end_tag(name);
+    }
+
+    /// Leaves out a blank text, a 0, and a struct that writes no element.
+    template <typename Member>
+    void optional(std::string_view name, const Member& member, const auto&... details) {
+        if constexpr (std::integral<Member> || std::same_as<Member, Decimal>) {
+            element_if(member != 0, name, member, details...);
+        } else {
+            const std::size_t begin = text_.size();
+            element(name, member, details...);
+            drop_if_empty(name, begin);
+        }
+    }
+
+    void element_if(bool wanted, std::string_view name, const auto& member, const auto&... details) {
+        if (wanted) {
+            element(name, member, details...);
+        }
+    }
+
+    /// The element `name` around one element `item_name` for each item.
+    void group(std::string_view name, std::string_view item_name, const auto& items, const auto&... details) {
+        if (!items.empty()) {
+            start_tag(name);
+            element(item_name, items, details...);
+            end_tag(name);
+        }
+    }
 
 private:
-    Scope start_tag(std::string_view name, std::string_view namespace_attribute, std::string_view version);
-    void leaf(std::string_view name, std::string_view content);
-    void end_tag(std::string_view name);
+    XmlWriter() = default;
 
-    std::string xml_;
+    void start_root(std::string_view name);
+    void start_tag(std::string_view name);
+    void end_tag(std::string_view name);
+    void leaf(std::string_view name, std::string_view content);
+    void drop_if_empty(std::string_view name, std::size_t begin);
+
+    std::string text_;
 };
+
+/// `Struct` or `const Struct`: the first is read, the second is written.
+template <typename Self, typename Struct>
+concept Is = std::same_as<std::remove_const_t<Self>, Struct>;
 
 /// `value` as signed XML can carry it. Signing deletes every "&", which would leave "lt;" of an escaped "<",
 /// so whatever would need escaping is dropped beforehand.
