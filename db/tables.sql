@@ -1,5 +1,5 @@
 -- The tables of the shared database, as far as the daemon reads or writes them.
--- Written for SQL Server; tools/sandbox/schema.cpp respells three type names for SQLite and PostgreSQL.
+-- Written for SQL Server; tools/sandbox/schema.cpp respells a few words for SQLite and PostgreSQL.
 -- 1753-01-01 stands for the empty date.
 
 -- Row 0 is the company. A row 7 switches sessions to identification by Windows user name.
@@ -288,10 +288,10 @@ CREATE TABLE KSESION (
 );
 
 CREATE TABLE SISUC (
-    Global     SMALLINT       DEFAULT 0,
+    [Global]   SMALLINT       DEFAULT 0,
     SisCod     CHAR(3)        DEFAULT '',
     SucuCod    SMALLINT       DEFAULT 0,
-    PRIMARY KEY (Global, SisCod, SucuCod)
+    PRIMARY KEY ([Global], SisCod, SucuCod)
 );
 
 CREATE TABLE VTSUC (

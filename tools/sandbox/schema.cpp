@@ -36,6 +36,7 @@ std::string with_local_types(std::string statement, Dialect dialect) {
         return statement;
     }
     statement = strt(strt(statement, "VARCHAR(MAX)", "TEXT"), "DATETIME", "TIMESTAMP");
+    std::erase_if(statement, [](char character) { return character == '[' || character == ']'; });
     if (dialect.database() == Dialect::Database::sqlite) {
         // SQLite compares blank-padded keys as equal only when it is told to.
         for (std::size_t at = 0; (at = statement.find(" CHAR(", at + 1)) != std::string::npos;) {
