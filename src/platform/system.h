@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <optional>
@@ -24,6 +25,9 @@ namespace demonio::os {
 /// From now on an interrupt or a termination request only sets `stop_signalled`.
 void catch_stop_signals();
 [[nodiscard]] bool stop_signalled();
+/// What an event loop watches to be woken by a stop signal: a descriptor that becomes readable, or on Windows
+/// an event that is set. It stays so.
+[[nodiscard]] std::intptr_t stop_handle();
 
 /// Standard input, key by key and without echo when it is a terminal, which is restored at the end.
 class Keyboard {

@@ -16,6 +16,16 @@ namespace {
 
 // A signal handler can reach nothing but a global.
 volatile std::sig_atomic_t stop_signal = 0;
+std::array<int, 2> stop_pipe{-1, -1};
+
+void on_stop_signal(int /*signal*/) {
+    const int saved_errno = errno;
+    if (stop_signal == 0) {
+        stop_signal = 1;
+        [[maybe_unused]] const ssize_t written = ::write(stop_pipe[1], "", 1);
+    }
+    errno = saved_errno;
+}
 
 bool flush_and_close(int descriptor) {
     const bool flushed = ::fsync(descriptor) == 0 || errno == EINVAL;  // EINVAL: nothing there to flush
@@ -84,8 +94,9 @@ bool rename_and_flush(const std::filesystem::path& from, const std::filesystem::
 }
 
 void catch_stop_signals() {
+    static_cast<void>(stop_handle());  // the handler needs the pipe
     struct sigaction action {};
-    action.sa_handler = [](int) { stop_signal = 1; };
+    action.sa_handler = on_stop_signal;
     action.sa_flags = SA_RESTART;
     ::sigaction(SIGINT, &action, nullptr);
     ::sigaction(SIGTERM, &action, nullptr);
@@ -94,6 +105,13 @@ void catch_stop_signals() {
 
 bool stop_signalled() {
     return stop_signal != 0;
+}
+
+std::intptr_t stop_handle() {
+    if (stop_pipe[0] < 0 && ::pipe2(stop_pipe.data(), O_CLOEXEC) != 0) {
+        return -1;
+    }
+    return stop_pipe[0];
 }
 
 Keyboard::Keyboard() {

@@ -16,6 +16,7 @@ std::atomic<bool> stop_signal = false;
 
 BOOL WINAPI on_console_event(DWORD /*event*/) {
     stop_signal = true;
+    SetEvent(reinterpret_cast<HANDLE>(stop_handle()));
     return TRUE;
 }
 
@@ -76,6 +77,11 @@ void catch_stop_signals() {
 
 bool stop_signalled() {
     return stop_signal;
+}
+
+std::intptr_t stop_handle() {
+    static HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    return reinterpret_cast<std::intptr_t>(event);
 }
 
 Keyboard::Keyboard() {
