@@ -1,0 +1,83 @@
+#include "desktop/desktop_operator.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+#include "desktop/frame.h"
+#include "desktop/list_window.h"
+#include "platform/system.h"
+
+namespace demonio {
+
+struct WindowSystem::Application {
+    int argument_count = 1;
+    char name[8] = "udemorv";
+    char* arguments[2] = {name, nullptr};
+    QApplication qt{argument_count, arguments};
+    QTranslator spanish;  // for Qt's own dialogs and menus
+};
+
+WindowSystem::WindowSystem() {
+    if (!os::has_display()) {
+        return;
+    }
+#ifndef Q_OS_WIN
+    // Qt aborts when it can open none of its platforms, so the list ends in one that always opens.
+    const char* const usual = qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ? "xcb" : "wayland;xcb";
+    qputenv("QT_QPA_PLATFORM", qEnvironmentVariable("QT_QPA_PLATFORM", usual).toUtf8() + ";offscreen");
+#endif
+    application_ = std::make_unique<Application>();
+    if (QApplication::platformName() == "offscreen") {
+        application_.reset();
+        return;
+    }
+    QApplication::setQuitOnLastWindowClosed(false);
+    if (application_->spanish.load("qtbase_es", QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QApplication::installTranslator(&application_->spanish);
+    }
+}
+
+WindowSystem::~WindowSystem() = default;
+
+bool WindowSystem::usable() const {
+    return application_ != nullptr;
+}
+
+DesktopOperator::DesktopOperator(Files& files) : frame_(std::make_unique<Frame>(files)) {}
+
+DesktopOperator::~DesktopOperator() = default;
+
+void DesktopOperator::caption(std::string_view text) {
+    frame_->set_caption(text);
+}
+
+void DesktopOperator::status(std::string_view text) {
+    frame_->set_message(text);
+}
+
+void DesktopOperator::notice(std::string_view text) {
+    frame_->tell(text);
+}
+
+Answer DesktopOperator::question(std::string_view text, Answer by_default) {
+    return frame_->ask(text, by_default).value_or(by_default);
+}
+
+std::optional<char> DesktopOperator::wait_for_key(std::chrono::milliseconds timeout) {
+    return frame_->wait_for_key(timeout);
+}
+
+std::string DesktopOperator::choose_workstation() {
+    return wselpues({*context_, *frame_}, std::string(10, ' '));
+}
+
+bool DesktopOperator::stop_requested() {
+    return frame_->stop_requested();
+}
+
+void DesktopOperator::keep_responsive() {
+    frame_->keep_responsive();
+}
+
+}  // namespace demonio
