@@ -4,6 +4,7 @@
 
 #include <fmt/core.h>
 
+#include "base/array.h"
 #include "base/encoding.h"
 #include "base/text.h"
 
@@ -56,6 +57,14 @@ bool writefilefromstring(Files& files, std::string_view path, std::string_view t
 
 std::vector<FileEntry> xadir(Files& files, std::string_view mask) {
     return files.list(folder_of(mask), file_name_of(mask));
+}
+
+int xadir(Files& files, std::string_view mask, array& listing) {
+    listing.Init(listing.rows(), std::max(listing.columns(), 3));
+    for (const FileEntry& file : xadir(files, mask)) {
+        listing.assign(listing.tope() + 1, {file.name, {}, file.date});
+    }
+    return listing.tope();
 }
 
 std::optional<std::string> write_beside(Files& files, std::string_view path, std::string_view bytes) {

@@ -10,6 +10,8 @@
 
 namespace demonio {
 
+class array;
+
 struct FileEntry {
     std::string name;
     Date date;  // of the last change
@@ -47,6 +49,9 @@ public:
 [[nodiscard]] bool writefilefromstring(Files& files, std::string_view path, std::string_view text);
 /// The files that match a folder-and-wildcard mask, such as "EFACTUR\*.xml".
 [[nodiscard]] std::vector<FileEntry> xadir(Files& files, std::string_view mask);
+/// The same files as the rows of `listing`, in place of what it held: the name in column 1 and the date in
+/// column 3. Gives their number.
+int xadir(Files& files, std::string_view mask, array& listing);
 
 /// Writes a record that must not replace another: when `path` holds other content, the newcomer gets a number
 /// before its extension ("a.xml", "a~2.xml"). Gives the path that holds `bytes`, or nothing on failure.
