@@ -8,6 +8,7 @@
 #include "platform/host.h"
 #include "platform/operator.h"
 #include "platform/settings.h"
+#include "platform/web_service.h"
 
 namespace demonio {
 
@@ -22,6 +23,7 @@ struct Context {
     Operator& person;
     DataStore& store;
     Files& files;
+    WebService& web;
 
     /// The company certificate while it is loaded. Only signing/ looks inside.
     std::shared_ptr<xCryptoUtils> _xCryptoPub;

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "platform/context.h"
+#include "platform/curl_web_service.h"
 #include "platform/disk_files.h"
 #include "platform/odbc_data_store.h"
 #include "support/fake_clock.h"
@@ -36,7 +37,8 @@ public:
     OdbcDataStore store{settings.database};
     OdbcDataStore other{settings.database};
     DiskFiles files{folder.path(), clock};
-    Context context{settings, host, clock, person, store, files};
+    CurlWebService web{settings};
+    Context context{settings, host, clock, person, store, files, web};
 };
 
 /// The fixture of tests that run on SQLite and on PostgreSQL; see TEST_ON_BOTH_DATABASES.

@@ -1,0 +1,70 @@
+// What the web and mail clients share of libcurl. Only their source files include it.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <curl/curl.h>
+
+namespace demonio {
+
+/// A list of header lines or recipients, which must outlive the transfer that is given it.
+class CurlList {
+public:
+    void add(const std::string& line);
+    [[nodiscard]] curl_slist* get() const { return list_.get(); }
+
+private:
+    std::unique_ptr<curl_slist, void (*)(curl_slist*)> list_{nullptr, curl_slist_free_all};
+};
+
+/// Makes one transfer at a time, and keeps its connections open from one to the next.
+class CurlHandle {
+public:
+    struct Transfer {
+        std::string url;
+        const char* protocols;  // the only ones allowed: "http,https"
+        std::chrono::seconds time_limit;
+        std::string ca_file;  // empty: the authorities that the system trusts
+        std::size_t largest_answer;
+    };
+
+    /// `while_waiting` is called about every 50 ms of a transfer.
+    explicit CurlHandle(std::function<void()> while_waiting = {});
+    ~CurlHandle();
+    CurlHandle(const CurlHandle&) = delete;
+    CurlHandle& operator=(const CurlHandle&) = delete;
+
+    /// False when libcurl could not be started; every transfer then fails.
+    [[nodiscard]] bool usable() const { return easy_ != nullptr && multi_ != nullptr; }
+    [[nodiscard]] CURL* get() const { return easy_; }
+
+    /// Forgets the options of the last transfer and sets up the next. The server's certificate and name are
+    /// verified, no redirect is followed, and a server on this computer is never reached through a proxy.
+    void prepare(const Transfer& transfer);
+    template <typename Value>
+    void set(CURLoption option, Value value) {
+        curl_easy_setopt(easy_, option, value);
+    }
+    /// Runs the transfer to its end. An answer larger than allowed fails it with CURLE_WRITE_ERROR.
+    [[nodiscard]] CURLcode perform();
+
+    /// What the last transfer received.
+    [[nodiscard]] std::string take_answer() { return std::move(answer_); }
+    /// The server's last status code; 0 when it gave none.
+    [[nodiscard]] int status() const;
+
+private:
+    static std::size_t receive(char* bytes, std::size_t size, std::size_t count, void* handle);
+
+    std::function<void()> while_waiting_;
+    bool started_;
+    CURL* easy_;
+    CURLM* multi_;
+    std::string answer_;
+    std::size_t largest_answer_ = 0;
+};
+
+}  // namespace demonio

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "platform/settings.h"
+#include "platform/web_service.h"
+
+namespace demonio {
+
+class CurlHandle;
+
+/// Every call has the time limit and the trusted authorities of the settings' `dgi` section. Connections are
+/// kept between calls.
+class CurlWebService final : public WebService {
+public:
+    /// A larger answer counts as none.
+    static constexpr std::size_t largest_answer = 32U << 20U;
+
+    /// Keeps a reference to `settings`. `while_waiting` is called about every 50 ms of a call.
+    explicit CurlWebService(const Settings& settings, std::function<void()> while_waiting = {});
+    ~CurlWebService() override;
+
+    bool available() override;
+    /// The RUT is not sent: the services know the caller from the request.
+    std::string callws(std::string_view wsurl, std::string_view soap_action, std::string_view rut,
+                       std::string_view request) override;
+    HttpAnswer get(std::string_view url) override;
+
+private:
+    void prepare(std::string_view url);
+    HttpAnswer perform();
+
+    const Settings& settings_;
+    std::unique_ptr<CurlHandle> curl_;
+};
+
+}  // namespace demonio
