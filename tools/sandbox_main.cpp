@@ -1,6 +1,7 @@
 #include <iostream>
 #include <string_view>
 
+#include "sandbox/services.h"
 #include "sandbox/working_folder.h"
 
 int main(int argc, char** argv) {
@@ -11,10 +12,15 @@ int main(int argc, char** argv) {
             demonio::sandbox::init(argv[2], clock);
             return 0;
         }
+        if (command == "serve") {
+            demonio::sandbox::serve(argv[2], std::cout);
+            return 0;
+        }
     } catch (const std::exception& error) {
         std::cerr << error.what() << '\n';
         return 1;
     }
-    std::cerr << "usage: sandbox init DIR    make a working folder with a sample company\n";
+    std::cerr << "usage: sandbox init DIR    make a working folder with a sample company\n"
+                 "       sandbox serve DIR   stand in for its DGI, central bank and mailbox\n";
     return 2;
 }

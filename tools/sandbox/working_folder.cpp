@@ -1,22 +1,44 @@
 #include "sandbox/working_folder.h"
 
+#include <random>
+
 #include <fmt/core.h>
 
+#include "base/stored_password.h"
 #include "embedded/company.h"
 #include "platform/disk_files.h"
 #include "platform/fatal_error.h"
 #include "sandbox/schema.h"
+#include "sandbox/self_signed.h"
+#include "sandbox/services.h"
 
 namespace demonio::sandbox {
 namespace {
 
 constexpr char database_file[] = "sandbox.db";
 
-std::string settings_text() {
+std::string random_text(std::size_t length) {
+    constexpr std::string_view alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device source;
+    std::string text;
+    while (text.size() < length) {
+        text += alphabet[source() % alphabet.size()];
+    }
+    return text;
+}
+
+std::string settings_text(std::string_view password_key) {
     return fmt::format(R"([database]
 connection = "Driver=SQLite3;Database={}"
+
+{}
+[exchange]
+query_token = "{}"
+
+[passwords]
+key = "{}"
 )",
-                       database_file);
+                       database_file, service_settings(), random_text(128), password_key);
 }
 
 }  // namespace
@@ -25,6 +47,13 @@ void add_sample_company(OdbcDataStore& store, Date today) {
     run_script(store, embedded::company);
     store.write("UPDATE EMPRES SET EmprAlElec = ?"_sql, {today});
     store.write("INSERT INTO COTIZA (Cod_moneda, Fecha_coti, Imp_cotiz) VALUES (2, ?, 40)"_sql, {today - 1});
+    store.commit();
+}
+
+void store_passwords(DataStore& store, std::string_view key, std::string_view certificate,
+                     std::string_view mailbox) {
+    store.write("UPDATE EMPRES SET EmprCertPw = ? WHERE Cod_empres = 0"_sql, {xencripta(key, certificate)});
+    store.write("UPDATE USUARI SET UsuaPwd = ? WHERE UsuaCod = 666"_sql, {xencripta(key, mailbox)});
     store.commit();
 }
 
@@ -37,7 +66,15 @@ void init(const std::filesystem::path& folder, Clock& clock) {
     OdbcDataStore store({.connection = create_sqlite_file(files.host_path(database_file))});
     create_schema(store);
     add_sample_company(store, clock.today());
-    if (!files.make_folder("EFACTUR") || !files.write(settings_file_name, settings_text())) {
+
+    const std::string password_key = random_text(32);
+    const CertificateOrder order{
+        .private_key = make_private_key(), .ruc = company_ruc, .password = random_text(20)};
+    const CertificateFiles certificate = make_certificate(order);
+    store_passwords(store, password_key, order.password, random_text(10));
+    if (!files.make_folder("EFACTUR") || !files.write("empresa.pem", certificate.pem) ||
+        !files.write("empresa.pfx", certificate.pfx) ||
+        !files.write(settings_file_name, settings_text(password_key))) {
         throw FatalError("Cannot write into " + folder.string());
     }
 }

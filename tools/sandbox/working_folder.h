@@ -13,6 +13,10 @@ inline constexpr char company_ruc[] = "211234560019";
 /// yesterday's dollar rate. Its e-invoicing starts `today`.
 void add_sample_company(OdbcDataStore& store, Date today);
 
+/// Stores the passwords of the certificate and of the mailbox, in the form that `key` gives them. Commits.
+void store_passwords(DataStore& store, std::string_view key, std::string_view certificate,
+                     std::string_view mailbox);
+
 /// Makes a folder in which the daemon runs against the stand-ins. Throws FatalError when it cannot, or when
 /// the folder already holds a sandbox.
 void init(const std::filesystem::path& folder, Clock& clock);
