@@ -24,7 +24,7 @@ public:
     /// The empty date stays empty.
     [[nodiscard]] Date operator+(int days) const;
     [[nodiscard]] Date operator-(int days) const { return *this + -days; }
-    auto operator<=>(const Date&) const = default;
+    auto operator<=>(const Date&) const = default;  // NOLINT(modernize-use-nullptr): a false alarm
 
 private:
     static constexpr int none = std::numeric_limits<int>::min();
