@@ -1,0 +1,40 @@
+// Selecting what a daily report covers: the documents that were signed on its date.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "base/document_key.h"
+#include "platform/data_store.h"
+#include "refdata/amounts.h"
+#include "refdata/rate_basis.h"
+
+namespace demonio {
+
+struct SignedDocument {
+    RateBasis basis;  // without its DGI type
+    std::int64_t DocuNro = 0;
+    DgiState DocuStatDG = DgiState::not_signed;
+    int SucuCod = 0;
+    int SucuCDGI = 0;
+    std::string Ruc_deudor;
+    int CateTip = 0;
+    Decimal DocuMerca;
+    Decimal DocuPorIva;
+    Decimal DocuDto1;
+    Decimal DocuDto2;
+    std::vector<DocumentLine> lines;
+
+    [[nodiscard]] DocumentKey key() const { return {basis.DocuTip, DocuNro}; }
+};
+
+/// In the order of type, branch and number, like `for_each_signed_document`.
+[[nodiscard]] std::vector<DocumentKey> signed_keys(DataStore& store, Date date);
+/// The few combinations of type, currency and dates that occur, however many documents there are.
+[[nodiscard]] std::vector<RateBasis> distinct_rate_bases(DataStore& store, Date date);
+
+/// Reads the day in one statement, holding one document at a time. `on_document` must not use the data store.
+void for_each_signed_document(DataStore& store, Date date,
+                              const std::function<void(const SignedDocument&)>& on_document);
+
+}  // namespace demonio
