@@ -7,8 +7,7 @@ namespace demonio {
 namespace {
 
 std::optional<Row> company_row(Context& context) {
-    return look_up(context,
-                   "SELECT Des_empres, Ruc_empres, EmprAlElec FROM EMPRES {nolock} WHERE Cod_empres = 0"_sql);
+    return look_up(context, "SELECT Des_empres, Ruc_empres FROM EMPRES {nolock} WHERE Cod_empres = 0"_sql);
 }
 
 }  // namespace
@@ -43,7 +42,8 @@ std::string pconaux(Context& context, std::string flag) {
 }
 
 Date e_invoicing_start(Context& context) {
-    const auto company = company_row(context);
+    const auto company =
+        context.store.first("SELECT EmprAlElec FROM EMPRES {nolock} WHERE Cod_empres = 0"_sql);
     return company ? company->date("EmprAlElec") : Date();
 }
 

@@ -12,6 +12,7 @@ namespace demonio {
 /// The accounting flag AuxGCI.
 [[nodiscard]] std::string pconaux(Context& context, std::string flag = " ");
 /// The day on which the company began to invoice electronically; empty when it is not recorded.
+/// The Esc check is left to the caller.
 [[nodiscard]] Date e_invoicing_start(Context& context);
 
 }  // namespace demonio
