@@ -3,6 +3,8 @@
 #include <fmt/core.h>
 
 #include "base/text.h"
+#include "embedded/cfe_tables.h"
+#include "embedded/cfe_views.h"
 #include "embedded/tables.h"
 #include "platform/fatal_error.h"
 
@@ -63,7 +65,7 @@ void run_script(OdbcDataStore& store, std::string_view script) {
 }
 
 void create_schema(OdbcDataStore& store) {
-    run_script(store, embedded::tables);
+    run_script(store, std::string(embedded::tables) + embedded::cfe_tables + embedded::cfe_views);
 }
 
 std::string create_sqlite_file(const std::filesystem::path& file) {

@@ -8,6 +8,7 @@
 #include "embedded/company.h"
 #include "platform/disk_files.h"
 #include "platform/fatal_error.h"
+#include "sandbox/documents.h"
 #include "sandbox/schema.h"
 #include "sandbox/self_signed.h"
 #include "sandbox/services.h"
@@ -66,6 +67,7 @@ void init(const std::filesystem::path& folder, Clock& clock) {
     OdbcDataStore store({.connection = create_sqlite_file(files.host_path(database_file))});
     create_schema(store);
     add_sample_company(store, clock.today());
+    add_sample_documents(store, clock.today());
 
     const std::string password_key = random_text(32);
     const CertificateOrder order{
@@ -77,6 +79,16 @@ void init(const std::filesystem::path& folder, Clock& clock) {
         !files.write(settings_file_name, settings_text(password_key))) {
         throw FatalError("Cannot write into " + folder.string());
     }
+}
+
+bool status(const std::filesystem::path& folder, std::ostream& out) {
+    const std::filesystem::path database = folder / database_file;
+    if (!std::filesystem::exists(database)) {
+        throw FatalError(folder.string() + " is no working folder");
+    }
+    OdbcDataStore store({.connection = "Driver=SQLite3;Database=" + database.string()});
+    store.connect();
+    return list_documents(store, out);
 }
 
 }  // namespace demonio::sandbox

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <iosfwd>
 
 #include "platform/clock.h"
 #include "platform/odbc_data_store.h"
@@ -20,5 +21,8 @@ void store_passwords(DataStore& store, std::string_view key, std::string_view ce
 /// Makes a folder in which the daemon runs against the stand-ins. Throws FatalError when it cannot, or when
 /// the folder already holds a sandbox.
 void init(const std::filesystem::path& folder, Clock& clock);
+
+/// Lists the folder's documents; true when DGI has accepted them all. Throws FatalError without a sandbox.
+[[nodiscard]] bool status(const std::filesystem::path& folder, std::ostream& out);
 
 }  // namespace demonio::sandbox
