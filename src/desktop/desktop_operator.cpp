@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
+#include <iostream>
 
 #include "desktop/frame.h"
 #include "desktop/list_window.h"
@@ -57,6 +58,8 @@ void DesktopOperator::status(std::string_view text) {
 }
 
 void DesktopOperator::notice(std::string_view text) {
+    // A failed start must also reach whoever started the program from a script.
+    std::cerr << text << std::endl;
     frame_->tell(text);
 }
 

@@ -33,11 +33,9 @@ namespace {
 constexpr QSize daemon_window_size(339, 133);
 
 void prepare_box(QMessageBox& box, std::string_view title, std::string_view text, Frame::Sign sign) {
-    constexpr QMessageBox::Icon icons[] = {QMessageBox::Warning, QMessageBox::Question,
-                                           QMessageBox::Critical};
     box.setObjectName("message_box");
     box.setWindowTitle(qt(title));
-    box.setIcon(icons[static_cast<int>(sign)]);
+    box.setIcon(sign == Frame::Sign::question ? QMessageBox::Question : QMessageBox::Warning);
     box.setTextFormat(Qt::PlainText);  // texts quote names from mails
     box.setText(qt(strt(strt(text, crlf, "\n"), "\r", "\n")));
 }
@@ -200,9 +198,9 @@ bool Frame::run_modal(QDialog& dialog) {
     return accepted;
 }
 
-void Frame::tell(std::string_view text, Sign sign) {
+void Frame::tell(std::string_view text) {
     QMessageBox box(top_window());
-    prepare_box(box, "Demonio", text, sign);
+    prepare_box(box, "Demonio", text, Sign::exclamation);
     box.addButton("Aceptar", QMessageBox::AcceptRole);
     run_modal(box);
 }

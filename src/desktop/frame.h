@@ -34,8 +34,8 @@ public:
     /// Returns when `dialog` has closed, true when it was accepted. After a stop request nothing is shown.
     bool run_modal(QDialog& dialog);
 
-    enum class Sign { exclamation, question, error };
-    void tell(std::string_view text, Sign sign = Sign::exclamation);
+    enum class Sign { exclamation, question };
+    void tell(std::string_view text);
     /// Nothing when a stop request came in place of an answer.
     [[nodiscard]] std::optional<Answer> ask(std::string_view text, Answer by_default,
                                             std::string_view title = "Demonio",

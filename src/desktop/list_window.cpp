@@ -8,6 +8,7 @@
 #include "base/text.h"
 #include "desktop/boxes.h"
 #include "desktop/frame.h"
+#include "desktop/grid_menu.h"
 #include "desktop/list_grid.h"
 #include "desktop/qt_text.h"
 #include "desktop/screen.h"
@@ -59,6 +60,13 @@ private:
         setTabOrder(filters_[0], filters_[1]);
         setTabOrder(filters_[1], grid_);
         connect(grid_, &ListGrid::doubleClicked, this, &ListWindow::confirm);
+
+        QHeaderView* header = grid_->horizontalHeader();
+        header->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(header, &QWidget::customContextMenuRequested, this, [this, header](const QPoint& at) {
+            const GridRows rows{definition_.caption, [this] { return whole_list(); }};
+            guarded([&] { gridmenu(desktop_, rows, header->mapToGlobal(at)); });
+        });
     }
 
     void add_filter(QBoxLayout& row, ListField field, const char* name) {
@@ -107,6 +115,21 @@ private:
     void change(const Action& action) {
         guarded(action);
         grid_->refresh();
+    }
+
+    /// What leaves the program is the whole list, however little of it has been scrolled through.
+    ExportTable whole_list() {
+        panel_.load_all();
+        grid_->refresh();
+        ExportTable table;
+        for (const ListColumn& column : definition_.columns) {
+            table.columns.push_back({trim(column.header), column.kind == ListColumn::Kind::number,
+                                     static_cast<std::size_t>(column.width)});
+        }
+        for (const ListRow& row : panel_.rows()) {
+            table.rows.push_back({row.key, row.description});
+        }
+        return table;
     }
 
     void confirm() {
