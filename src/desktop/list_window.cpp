@@ -10,6 +10,7 @@
 #include "desktop/frame.h"
 #include "desktop/grid_menu.h"
 #include "desktop/list_grid.h"
+#include "desktop/maintenance_window.h"
 #include "desktop/qt_text.h"
 #include "desktop/screen.h"
 #include "refdata/company.h"
@@ -174,12 +175,12 @@ private:
 }  // namespace
 
 std::string wselpues(Desktop desktop, const std::string& workstation) {
-    const auto add_target = [] {};
+    const auto add_target = [desktop] { tlogin(desktop); };
     return ListWindow(desktop, "CW441", workstation_list, add_target).choose().value_or(workstation);
 }
 
 int wselsucu(Desktop desktop, int branch) {
-    const auto add_target = [] {};
+    const auto add_target = [desktop] { tsucurs(desktop, 0, Mode::INS); };
     const auto chosen = ListWindow(desktop, "CW34", branch_list, add_target).choose();
     return chosen ? static_cast<int>(leading_integer(*chosen)) : branch;
 }

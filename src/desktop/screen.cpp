@@ -183,6 +183,13 @@ void Screen::set_title(std::string_view title) {
     title_->setVisible(!is_blank(title));
 }
 
+void Screen::add_to_banner(QWidget* widget, int height) {
+    QWidget* const banner = title_->parentWidget();
+    banner->setFixedHeight(height);
+    banner->layout()->addWidget(widget);
+    banner->layout()->setAlignment(widget, Qt::AlignRight | Qt::AlignVCenter);
+}
+
 void Screen::set_help_topic(QWidget* box, int topic) {
     box->setProperty(help_topic_property, topic);
 }

@@ -67,6 +67,8 @@ protected:
     [[nodiscard]] QWidget* body() const { return body_; }
     /// Shows the company's name on the banner.
     void set_title(std::string_view title);
+    /// Puts `widget` at the right of the banner, which grows to `height`.
+    void add_to_banner(QWidget* widget, int height);
     /// For a box whose topic is not the screen's.
     static void set_help_topic(QWidget* box, int topic);
 

@@ -26,11 +26,12 @@ struct Field {
     };
 
     std::string_view column;
-    std::string_view label;
+    std::string_view label;  // empty for a field that shares the line of the one before it
     Kind kind;
     int width;
     int help_topic;
     std::optional<Reference> reference = {};
+    std::string_view heading = {};  // above the field
 };
 
 /// Asks whether another table still names the row that is to be deleted.

@@ -105,6 +105,22 @@ void MaintenanceScreen::enter(std::size_t field) {
     }
 }
 
+void MaintenanceScreen::advance() {
+    if (focus_ + 1 == fields().size()) {
+        confirm();
+    } else if (takes_typing(focus_ + 1)) {
+        enter(focus_ + 1);
+    } else if (check_fields_before(focus_ + 1)) {
+        enter(key_field);
+    }
+}
+
+void MaintenanceScreen::step_back() {
+    if (focus_ != key_field) {
+        enter(focus_ - 1);
+    }
+}
+
 bool MaintenanceScreen::check_fields_before(std::size_t end) {
     if (closed_) {
         return false;
@@ -248,7 +264,7 @@ bool MaintenanceScreen::read_referenced_name(std::size_t field) {
 }
 
 void MaintenanceScreen::read_picture() {
-    if (definition_.picture_of != nullptr) {
+    if (has_picture()) {
         picture_ = definition_.picture_of(context_, values_[key_field]);
     }
 }

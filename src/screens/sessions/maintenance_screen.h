@@ -33,6 +33,9 @@ public:
     void open();
     /// Moves the focus to `field`, as far as the fields before it pass their checks.
     void enter(std::size_t field);
+    /// Enters the next field. Leaving the last one is confirming.
+    void advance();
+    void step_back();
     /// Replaces a field's value, as far as the field takes it.
     void type(std::size_t field, std::string_view text);
     /// Checks the remaining fields, writes the record and commits.
@@ -50,6 +53,7 @@ public:
     [[nodiscard]] bool takes_typing(std::size_t field) const;
     /// The name of the row that the field with a Reference points to.
     [[nodiscard]] const std::string& referenced_name() const { return referenced_name_; }
+    [[nodiscard]] bool has_picture() const { return definition_.picture_of != nullptr; }
     [[nodiscard]] const std::string& picture() const { return picture_; }
     [[nodiscard]] Mode mode() const { return mode_; }
     [[nodiscard]] std::size_t focus() const { return focus_; }
