@@ -68,7 +68,7 @@ private:
                    program_name_command(),
                    {"Seleccionar", [this] { select_file(); }, {Qt::Key_F4}}},
                   {});
-        add_side_button("confirm", "Confirma.bmp", "Confirmar", confirm);
+        add_side_button("confirm", "Confirma.bmp", "\\<Confirmar", confirm);
         add_side_button("close", "Cerrar.bmp", "Cerrar", close);
         add_help_button("Ayuda");
     }

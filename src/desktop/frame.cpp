@@ -61,7 +61,7 @@ QDialog* new_help_window(QWidget* parent) {
 Frame::Frame(Files& files) {
     setObjectName("frame");
     setWindowTitle("Demonio");
-    setWindowIcon(picture(files, "demonio.ico"));
+    setWindowIcon(picture(files, "demonioDGI.bmp"));
     add_menus();
     add_daemon_window(files);
     setStatusBar(new_status_bar());
@@ -173,6 +173,7 @@ QStatusBar* Frame::new_status_bar() {
     mode->setMinimumWidth(84);
     auto* bar = new QStatusBar;
     bar->setSizeGripEnabled(false);
+    bar->setContentsMargins(2, 0, 10, 3);
     bar->addPermanentWidget(message, 1);
     bar->addPermanentWidget(mode);
     return bar;

@@ -4,11 +4,25 @@
 #include <QKeyEvent>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 
 #include "base/text.h"
 #include "desktop/qt_text.h"
 
 namespace demonio {
+namespace {
+
+/// Lines the cells up with the headers, whose texts stand between blanks.
+class PaddedCells final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QString displayText(const QVariant& value, const QLocale& /*locale*/) const override {
+        return " " + value.toString() + "  ";
+    }
+};
+
+}  // namespace
 
 class ListGrid::Model final : public QAbstractTableModel {
 public:
@@ -67,6 +81,7 @@ ListGrid::ListGrid(ListPanel& panel, const ListDefinition& definition, Changer c
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(definition.scrolls_sideways ? Qt::ScrollBarAsNeeded
                                                              : Qt::ScrollBarAlwaysOff);
+    setItemDelegate(new PaddedCells(this));
     set_up_headers();
     connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, &ListGrid::load_if_near_end);
 }
@@ -134,6 +149,12 @@ void ListGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
     if (!refreshing_ && current.isValid() && current.row() != panel_.current()) {
         change_([this, row = current.row()] { panel_.go_to(row); });
     }
+}
+
+QItemSelectionModel::SelectionFlags ListGrid::selectionCommand(const QModelIndex& /*cell*/,
+                                                               const QEvent* /*event*/) const {
+    // Only `refresh` selects, so the row marked is the row that Confirm takes, even when a load has moved it.
+    return QItemSelectionModel::NoUpdate;
 }
 
 void ListGrid::keyPressEvent(QKeyEvent* event) {

@@ -88,7 +88,7 @@ void stroke(QPainter& painter, const Symbol& lines, double thickness) {
 
 void draw_banner(QPainter& painter) {
     QLinearGradient shade(0, 0, 160, 0);
-    shade.setColorAt(0, QColor(0x1A365D));
+    shade.setColorAt(0.6, QColor(0x1A365D));
     shade.setColorAt(1, QColor(blue));
     painter.fillRect(0, 0, 160, 12, shade);
 }

@@ -15,7 +15,7 @@ intercambia por correo con clientes y proveedores. De noche envía el Reporte Di
 constexpr char list_keys[] = R"(
 <p>Los filtros se aplican al entrar en la lista. Un clic en el título de una columna ordena por ella; el botón
 derecho sobre el título permite imprimir o exportar la lista.</p>
-<table cellpadding="2">
+<table cellpadding="3" style="margin-top: 8px">
 <tr><td><b>Enter</b>, <b>Alt+C</b></td><td>elige la fila</td></tr>
 <tr><td><b>Esc</b></td><td>sale sin elegir</td></tr>
 <tr><td><b>F5</b></td><td>vuelve a leer la lista</td></tr>
@@ -24,7 +24,7 @@ derecho sobre el título permite imprimir o exportar la lista.</p>
 <tr><td><b>Ctrl+Inicio</b>, <b>Ctrl+Fin</b></td><td>primera fila, última fila</td></tr></table>)";
 
 constexpr char maintenance_keys[] = R"(
-<table cellpadding="2">
+<table cellpadding="3" style="margin-top: 8px">
 <tr><td><b>Enter</b>, <b>Tab</b></td><td>pasa al campo siguiente</td></tr>
 <tr><td><b>Alt+C</b></td><td>confirma y guarda</td></tr>
 <tr><td><b>Esc</b></td><td>sale; lo que no se confirmó se descarta</td></tr>

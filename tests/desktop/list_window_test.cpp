@@ -131,9 +131,12 @@ TEST_F(ListWindowTest, KeysScrollingAndHeadersMoveLoadAndSort) {
         click(*list().horizontalHeader()->viewport(), {15, 8});
         EXPECT_EQ(current_key(), "60");
         press(Qt::Key_F5);
+        EXPECT_EQ(current_key(), "11");
+        click(*list().viewport(), cell(2, 1));  // the rows that this loads go in above it
+        EXPECT_EQ(list().selectionModel()->selectedRows().value(0).data(), "9");
         press(Qt::Key_C, Qt::AltModifier);
     });
-    EXPECT_EQ(wselsucu(desktop, 5), 11);
+    EXPECT_EQ(wselsucu(desktop, 5), 9);
 }
 
 TEST_F(ListWindowTest, BranchBoxesTakeDigitsCapitalsAndTheCalculatorsResult) {
