@@ -6,6 +6,7 @@
 #include "platform/data_store.h"
 #include "platform/files.h"
 #include "platform/host.h"
+#include "platform/mail.h"
 #include "platform/operator.h"
 #include "platform/settings.h"
 #include "platform/web_service.h"
@@ -24,6 +25,7 @@ struct Context {
     DataStore& store;
     Files& files;
     WebService& web;
+    Mail& mail;
 
     /// The company certificate while it is loaded. Only signing/ looks inside.
     std::shared_ptr<xCryptoUtils> _xCryptoPub;

@@ -30,7 +30,8 @@ Settings test_settings(const TempFolder& folder, Database database) {
                                                   : create_postgres_schema(folder),
                      50},
         .dgi = {nobody, nobody, nobody, nobody},
-        .central_bank = {nobody, nobody}};
+        .central_bank = {nobody, nobody},
+        .mail = {.smtp_port = 1, .pop3_port = 1}};
 }
 
 std::string comparable(const std::string& value) {

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "platform/context.h"
+#include "platform/curl_mail.h"
 #include "platform/curl_web_service.h"
 #include "platform/disk_files.h"
 #include "platform/odbc_data_store.h"
@@ -38,7 +39,8 @@ public:
     OdbcDataStore other{settings.database};
     DiskFiles files{folder.path(), clock};
     CurlWebService web{settings};
-    Context context{settings, host, clock, person, store, files, web};
+    CurlMail mail{settings.mail};
+    Context context{settings, host, clock, person, store, files, web, mail};
 };
 
 /// The fixture of tests that run on SQLite and on PostgreSQL; see TEST_ON_BOTH_DATABASES.

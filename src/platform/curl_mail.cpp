@@ -1,0 +1,157 @@
+#include "platform/curl_mail.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include <fmt/core.h>
+
+#include "platform/curl_handle.h"
+
+namespace demonio {
+namespace {
+
+constexpr std::size_t largest_mail = 100 << 20;
+
+struct Protocol {
+    const char* scheme;
+    int usual_port;
+};
+
+Protocol smtp_for(MailSecurity tls) {
+    return tls == MailSecurity::implicit ? Protocol{"smtps", 465}
+                                         : Protocol{"smtp", tls == MailSecurity::starttls ? 587 : 25};
+}
+
+Protocol pop3_for(MailSecurity tls) {
+    return tls == MailSecurity::implicit ? Protocol{"pop3s", 995} : Protocol{"pop3", 110};
+}
+
+void prepare(CurlHandle& curl, const Settings::MailServer& settings, Protocol protocol, int port,
+             const std::string& host, std::string_view path = {}) {
+    curl.prepare(
+        {fmt::format("{}://{}:{}/{}", protocol.scheme, host, port != 0 ? port : protocol.usual_port, path),
+         protocol.scheme, std::chrono::seconds(settings.timeout_s), settings.ca_file, largest_mail});
+    // This one also limits the farewell, which libcurl says outside any transfer.
+    curl.set(CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>(settings.timeout_s));
+    if (settings.tls == MailSecurity::starttls) {
+        curl.set(CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+    }
+}
+
+void set_credentials(CurlHandle& curl, const MailLogin& login) {
+    curl.set(CURLOPT_USERNAME, login.user.c_str());
+    curl.set(CURLOPT_PASSWORD, login.password.c_str());
+}
+
+std::size_t read_from(char* buffer, std::size_t size, std::size_t count, void* unsent) {
+    auto& rest = *static_cast<std::string_view*>(unsent);
+    const std::size_t copied = rest.copy(buffer, size * count);
+    rest.remove_prefix(copied);
+    return copied;
+}
+
+/// libcurl calls it between the log-in and the request.
+int note_login(void* logged_in, char* /*remote*/, char* /*local*/, int /*remote_port*/, int /*local_port*/) {
+    *static_cast<bool*>(logged_in) = true;
+    return CURL_PREREQFUNC_OK;
+}
+
+int refuse_connection(void* /*unused*/, curl_socket_t /*socket*/, curlsocktype /*purpose*/) {
+    return CURL_SOCKOPT_ERROR;
+}
+
+/// POP3 commands name a mail by a number that holds for one connection only. Left to itself, libcurl would
+/// replace a lost connection in silence, and a number could then delete another mail. So only the listing
+/// may connect, and it is made again after every failure.
+class Pop3Session final : public MailboxSession {
+public:
+    Pop3Session(const Settings::MailServer& settings, MailLogin login, std::function<void()> while_waiting)
+        : settings_(settings), login_(std::move(login)), curl_(std::move(while_waiting)) {}
+
+    bool connect() {
+        mails_.clear();
+        prepare_command("UIDL", "");
+        if (curl_.perform() != CURLE_OK) {
+            return false;
+        }
+        std::istringstream lines(curl_.take_answer());
+        for (Entry mail; lines >> mail.number >> mail.id;) {
+            mails_.push_back(mail);
+        }
+        return true;
+    }
+
+    std::vector<std::string> list() override {
+        std::vector<std::string> ids;
+        std::ranges::transform(mails_, std::back_inserter(ids), &Entry::id);
+        return ids;
+    }
+
+    std::optional<std::string> receive(const std::string& id) override { return run("RETR", id); }
+    bool remove(const std::string& id) override { return run("DELE", id).has_value(); }
+
+private:
+    struct Entry {
+        int number = 0;
+        std::string id;
+    };
+
+    void prepare_command(const char* command, std::string_view argument) {
+        prepare(curl_, settings_, pop3_for(settings_.tls), settings_.pop3_port, login_.host, argument);
+        set_credentials(curl_, login_);
+        curl_.set(CURLOPT_CUSTOMREQUEST, command);
+    }
+
+    std::optional<std::string> run(const std::string& command, const std::string& id) {
+        const auto mail = std::ranges::find(mails_, id, &Entry::id);
+        if (mail == mails_.end()) {
+            return std::nullopt;
+        }
+        prepare_command(command.c_str(), std::to_string(mail->number));
+        curl_.set(CURLOPT_NOBODY, command == "DELE" ? 1L : 0L);
+        curl_.set(CURLOPT_SOCKOPTFUNCTION, refuse_connection);
+        if (curl_.perform() == CURLE_OK) {
+            return curl_.take_answer();
+        }
+        connect();
+        return std::nullopt;
+    }
+
+    const Settings::MailServer& settings_;
+    MailLogin login_;
+    CurlHandle curl_;
+    std::vector<Entry> mails_;
+};
+
+}  // namespace
+
+Delivery CurlMail::send(const MailLogin& login, const std::string& from, const std::string& to,
+                        std::string_view raw) {
+    CurlList recipients;
+    recipients.add(to);
+    bool logged_in = false;
+
+    CurlHandle curl(while_waiting_);
+    prepare(curl, settings_, smtp_for(settings_.tls), settings_.smtp_port, login.host);
+    if (login.authenticate) {
+        set_credentials(curl, login);
+    }
+    curl.set(CURLOPT_PREREQFUNCTION, note_login);
+    curl.set(CURLOPT_PREREQDATA, &logged_in);
+    curl.set(CURLOPT_MAIL_FROM, from.c_str());
+    curl.set(CURLOPT_MAIL_RCPT, recipients.get());
+    curl.set(CURLOPT_UPLOAD, 1L);
+    curl.set(CURLOPT_READFUNCTION, read_from);
+    curl.set(CURLOPT_READDATA, &raw);
+    if (curl.perform() == CURLE_OK) {
+        return Delivery::sent;
+    }
+    return logged_in ? Delivery::failed : Delivery::login_failed;
+}
+
+std::unique_ptr<MailboxSession> CurlMail::open_mailbox(const MailLogin& login) {
+    auto session = std::make_unique<Pop3Session>(settings_, login, while_waiting_);
+    return session->connect() ? std::move(session) : nullptr;
+}
+
+}  // namespace demonio

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace demonio {
+
+struct MailLogin {
+    std::string host;  // serves both SMTP and POP3
+    std::string user;
+    std::string password;
+    bool authenticate = true;  // for sending; reading always logs in
+};
+
+enum class Delivery { sent, login_failed, failed };
+
+/// One visit to the mailbox, which ends when the object is destroyed. A mail is named by the id that the
+/// server keeps for it from one visit to the next.
+class MailboxSession {
+public:
+    virtual ~MailboxSession() = default;
+
+    /// The ids of the mails, oldest first.
+    [[nodiscard]] virtual std::vector<std::string> list() = 0;
+    /// The whole mail, headers and body, or nothing. After a failure the other mails can still be asked for.
+    [[nodiscard]] virtual std::optional<std::string> receive(const std::string& id) = 0;
+    /// Takes effect when the visit ends, and not at all when the connection breaks before that.
+    [[nodiscard]] virtual bool remove(const std::string& id) = 0;
+};
+
+/// SMTP and POP3. No operation throws, and each has a time limit.
+class Mail {
+public:
+    virtual ~Mail() = default;
+
+    /// Logs in, hands over a mail made by `compose_mail`, and logs out. After `login_failed`, which includes
+    /// a server out of reach, nothing has been sent.
+    [[nodiscard]] virtual Delivery send(const MailLogin& login, const std::string& from,
+                                        const std::string& to, std::string_view raw) = 0;
+    /// Null when the log-in fails or the mailbox cannot be listed.
+    [[nodiscard]] virtual std::unique_ptr<MailboxSession> open_mailbox(const MailLogin& login) = 0;
+};
+
+}  // namespace demonio

@@ -1,0 +1,47 @@
+// Mails as text: composing ours, and taking apart whatever strangers send.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/clock.h"
+
+namespace demonio {
+
+struct Correspondent {
+    std::string name;
+    std::string address;
+};
+
+struct Attachment {
+    std::string name;  // of a received one: as its sender wrote it, so it may be empty or hold a path
+    std::string bytes;
+};
+
+struct OutgoingMail {
+    Correspondent from;
+    Correspondent to;
+    std::string subject;
+    std::string text;
+    std::vector<Attachment> attachments;
+    Clock::Instant date;
+};
+
+/// The mail as it travels. Line breaks in names and in the subject become blanks. Nothing when an address is
+/// anything but one plain address, so that no text from outside adds a header or a recipient.
+[[nodiscard]] std::optional<std::string> compose_mail(const OutgoingMail& mail);
+
+struct IncomingMail {
+    std::string sender_address;
+    /// From the newest Received header, else from Date.
+    std::optional<Clock::Instant> received;
+    /// Decoded and in order, those of nested parts and forwarded mails included.
+    std::vector<Attachment> attachments;
+};
+
+/// Nothing when `raw` is no mail, or is so broken that an attachment could be hidden in it.
+[[nodiscard]] std::optional<IncomingMail> parse_mail(std::string_view raw);
+
+}  // namespace demonio
