@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+#include "documents/acknowledgements.h"
+#include "documents/cfe.h"
+
+namespace demonio {
+
+/// Accepts the envelope ("AS") when it holds as many CFEs as it announces, and rejects it ("BS") otherwise.
+[[nodiscard]] dgiACKSobredefType check_envelope(const EnvioCFE_entreEmpresas& envelope,
+                                                const AckCaratula& header, const std::string& query_token);
+
+/// Accepts ("AE") each CFE that is made out to the header's receiver and whose totals add up to the cent, and
+/// rejects ("BE") the others. Signatures are not verified.
+[[nodiscard]] dgiACKCFEdefType check_cfes(const EnvioCFE_entreEmpresas& envelope, const AckCaratula& header);
+
+}  // namespace demonio

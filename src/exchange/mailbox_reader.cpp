@@ -1,0 +1,147 @@
+#include "exchange/mailbox_reader.h"
+
+#include "base/text.h"
+#include "exchange/mail_account.h"
+#include "exchange/saved_mails.h"
+
+namespace demonio {
+namespace {
+
+/// A bounce, or a mail that exists to carry an envelope or an acknowledgement.
+bool is_spent_once_saved(const IncomingMail& mail) {
+    const std::string start =
+        mail.attachments.empty() ? "" : to_lower(left(plain_file_name(mail.attachments.front().name), 2));
+    return contains(to_lower(mail.sender_address), "postmaster") || start == "so" || start == "m_" ||
+           start == "me";
+}
+
+class Sweeps {
+public:
+    Sweeps(Context& context, const MailLogin& login, SavedMails& saved)
+        : context_(context), login_(login), saved_(saved), today_(context.clock.today()) {}
+
+    void collect() {
+        for (const std::string& id : log_in()) {
+            if (context_.person.stop_requested()) {
+                break;
+            }
+            if (!saved_.knows(key_of(id))) {
+                save(id);
+            }
+            const auto mail = saved_.safely_saved(key_of(id));
+            if (mail && mail->delete_at_once && !remove(id)) {
+                break;
+            }
+        }
+        session_.reset();
+    }
+
+    void clean() {
+        for (const std::string& id : log_in()) {
+            if (context_.person.stop_requested()) {
+                break;
+            }
+            if (is_old_and_safe(id)) {
+                remove(id);
+            }
+        }
+        session_.reset();
+    }
+
+    [[nodiscard]] MailboxResult result() const { return result_; }
+
+private:
+    /// The ids of the mails; none when the log-in fails.
+    std::vector<std::string> log_in() {
+        if (context_.person.stop_requested()) {
+            return {};
+        }
+        session_ = context_.mail.open_mailbox(login_);
+        if (!session_) {
+            result_ = MailboxResult::login_failed;
+            return {};
+        }
+        std::vector<std::string> ids = session_->list();
+        std::set<std::string> keys;
+        for (const std::string& id : ids) {
+            keys.insert(key_of(id));
+        }
+        saved_.keep_only(keys);
+        return ids;
+    }
+
+    /// An id means something only in its own mailbox, and the company may change that.
+    [[nodiscard]] std::string key_of(const std::string& id) const {
+        return fingerprint(login_.host + '\n' + login_.user + '\n' + id);
+    }
+
+    std::optional<IncomingMail> receive(const std::string& id, std::string_view status_on_failure) {
+        const auto raw = session_->receive(id);
+        auto mail = raw ? parse_mail(*raw) : std::nullopt;
+        if (!mail) {
+            context_.person.status(status_on_failure);
+        }
+        return mail;
+    }
+
+    [[nodiscard]] Date day_of(const IncomingMail& mail) const {
+        return mail.received ? context_.clock.local_time(*mail.received).date : today_;
+    }
+
+    void save(const std::string& id) {
+        const auto mail = receive(id, "El Demonio está Consultando Bandeja de Entrada ..");
+        if (mail &&
+            !saved_.save(key_of(id), {day_of(*mail), is_spent_once_saved(*mail)}, mail->attachments)) {
+            context_.person.status("No se pudo guardar un correo recibido; queda en la Bandeja de Entrada");
+        }
+    }
+
+    bool is_old_and_safe(const std::string& id) {
+        if (saved_.knows(key_of(id))) {
+            const auto mail = saved_.safely_saved(key_of(id));
+            return mail && mail->received < today_ - 1;
+        }
+        const auto mail = receive(id, "El Demonio está Limpiando la Bandeja de Entrada ...");
+        return mail && mail->attachments.empty() && day_of(*mail) < today_ - 1;
+    }
+
+    bool remove(const std::string& id) {
+        result_ = session_->remove(id) ? MailboxResult::done : MailboxResult::not_deleted;
+        return result_ == MailboxResult::done;
+    }
+
+    Context& context_;
+    const MailLogin& login_;
+    SavedMails& saved_;
+    const Date today_;
+    std::unique_ptr<MailboxSession> session_;
+    MailboxResult result_ = MailboxResult::done;
+};
+
+MailboxResult read_mailbox(Context& context) {
+    const InvoiceFolders folders = invoice_folders(context);
+    const auto account = company_mail_account(context);
+    if (!account) {
+        return MailboxResult::no_account;
+    }
+    auto saved = SavedMails::load(context.files, folders);
+    if (!saved) {
+        context.person.status("No se pudo leer el registro de correos recibidos");
+        return MailboxResult::not_deleted;
+    }
+    Sweeps sweeps(context, account->login, *saved);
+    sweeps.collect();
+    sweeps.clean();
+    return sweeps.result();
+}
+
+}  // namespace
+
+MailboxResult pdaemdgi8(Context& context) {
+    context.person.status("El Demonio está Consultando Bandeja de Entrada ");
+    const MailboxResult result = read_mailbox(context);
+    context.person.status("");
+    return result;
+}
+
+}  // namespace demonio

@@ -1,0 +1,155 @@
+#include "exchange/received_envelopes.h"
+
+#include <fmt/core.h>
+
+#include "base/text.h"
+#include "base/xml_text.h"
+#include "exchange/drafts.h"
+#include "exchange/envelope_check.h"
+#include "refdata/company.h"
+#include "refdata/folders.h"
+#include "refdata/identity.h"
+#include "signing/certificate.h"
+#include "signing/xml_signature.h"
+
+namespace demonio {
+namespace {
+
+struct Acknowledgement {
+    std::string file_prefix;
+    std::string signed_xml;  // empty when it could not be signed
+};
+
+struct Verdict {
+    bool accepted = false;
+    std::vector<Acknowledgement> acknowledgements;
+};
+
+AckCaratula numbered(AckCaratula header, Clock& clock) {
+    header.idrespuesta = header.idreceptor = clock.now().millisecond_of_day;
+    return header;
+}
+
+Verdict judge(Context& context, const EnvioCFE_entreEmpresas& envelope, const std::string& name) {
+    const std::string receipt_time = iso_datestring(context.clock);
+    const AckCaratula header{.rucreceptor = trim(pgetruc(context)),
+                             .rucemisor = envelope.caratula.rucemisor,
+                             .nomarch = name,
+                             .fechrecibido = receipt_time,
+                             .idemisor = envelope.caratula.idemisor,
+                             .tmst = receipt_time};
+    const dgiACKSobredefType of_envelope =
+        check_envelope(envelope, numbered(header, context.clock), context.settings.exchange.query_token);
+    Verdict verdict{of_envelope.detalle.estado == "AS"};
+    verdict.acknowledgements.push_back({"M", xCryptoSign(context, 1, of_envelope.toxml(), "ACKSobre", 1)});
+    if (verdict.accepted) {
+        const dgiACKCFEdefType of_cfes = check_cfes(envelope, numbered(header, context.clock));
+        verdict.acknowledgements.push_back({"ME", xCryptoSign(context, 1, of_cfes.toxml(), "ACKCFE", 1)});
+    }
+    return verdict;
+}
+
+/// A draft's name has no acknowledgement number, so a new attempt replaces what an earlier one left.
+bool write_drafts(Files& files, const Verdict& verdict, Draft draft, std::vector<Draft>& written) {
+    for (const auto& [file_prefix, signed_xml] : verdict.acknowledgements) {
+        draft.part = file_prefix;
+        if (signed_xml.empty() || !writefilefromstring(files, draft.path(), signed_xml)) {
+            return false;
+        }
+        written.push_back(draft);
+    }
+    return true;
+}
+
+bool envelope_still_waits(Files& files, const InvoiceFolders& folders, const Draft& draft) {
+    const std::string path = folders.received + draft.name;
+    if (!files.exists(path)) {
+        return false;
+    }
+    const auto bytes = files.read(path);
+    return !bytes || fingerprint(*bytes) == draft.origin;
+}
+
+/// Hands an acknowledgement to the outbox. When that fails, the next scan does it.
+bool publish(Files& files, const Draft& draft) {
+    const auto xml = files.read(draft.path());
+    return xml && move_beside(files, draft.path(),
+                              fmt::format("{}{}_{}_{}", draft.folder, draft.part,
+                                          value_of(*xml, "IDRespuesta"), draft.name));
+}
+
+/// Filing the envelope is the one step that makes the answer final: acknowledgements are written before it
+/// and published after it, so the supplier gets all of one answer and nothing of an abandoned one.
+AnswerResult answer(Context& context, const InvoiceFolders& folders, std::string_view path,
+                    const std::string& bytes) {
+    Files& files = context.files;
+    const std::string name = file_name_of(path);
+    EnvioCFE_entreEmpresas envelope;
+    // Without a sender there is nobody to answer.
+    if (!envelope.fromstring(bytes) || is_blank(envelope.caratula.rucemisor)) {
+        return move_beside(files, path, folders.rejected + name) ? AnswerResult::not_an_envelope
+                                                                 : AnswerResult::not_written;
+    }
+    const Verdict verdict = judge(context, envelope, name);
+    std::vector<Draft> drafts;
+    const bool filed =
+        write_drafts(files, verdict, {.folder = folders.waiting, .origin = fingerprint(bytes), .name = name},
+                     drafts) &&
+        move_beside(files, path, (verdict.accepted ? folders.accepted : folders.rejected) + name);
+    for (const Draft& draft : drafts) {
+        if (filed) {
+            publish(files, draft);
+        } else if (files.read(path) == bytes) {
+            files.remove(draft.path());
+        }
+    }
+    return filed ? AnswerResult::answered : AnswerResult::not_written;
+}
+
+bool is_received_envelope(Files& files, const std::string& folder, const std::string& name) {
+    return name.starts_with("sob") && !contains(name, " ") &&
+           contains(readstringfromfile(files, folder + name), dgi_cfe_namespace);
+}
+
+}  // namespace
+
+AnswerResult packcfe(Context& context, std::string_view path) {
+    const auto bytes = context.files.read(path);
+    if (!bytes) {
+        return AnswerResult::file_missing;
+    }
+    if (is_blank(pgetcertemp(context))) {
+        return AnswerResult::no_certificate;
+    }
+    if (pgetsucu(context) == 0) {
+        return AnswerResult::no_branch;
+    }
+    return answer(context, invoice_folders(context), path, *bytes);
+}
+
+void pdaemdgi6(Context& context) {
+    if (is_blank(pgetcertemp(context))) {
+        return;
+    }
+    const InvoiceFolders folders = invoice_folders(context);
+    for (const Draft& draft : drafts_in(context.files, folders.waiting)) {
+        if (!envelope_still_waits(context.files, folders, draft)) {
+            publish(context.files, draft);
+        }
+    }
+    for (const FileEntry& file : xadir(context.files, folders.received + "*.xml")) {
+        if (context.person.stop_requested()) {
+            break;
+        }
+        const std::string name = to_lower(trim(file.name));
+        if (is_received_envelope(context.files, folders.received, name)) {
+            context.person.status("Analizando Sobre Recibido " + name);
+            if (packcfe(context, folders.received + name) == AnswerResult::not_an_envelope) {
+                context.person.status("Sobre Recibido ilegible, movido a RECHAZDS sin respuesta: " + name);
+            }
+        }
+    }
+    context.person.status("");
+}
+
+}  // namespace demonio

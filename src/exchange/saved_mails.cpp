@@ -1,0 +1,82 @@
+#include "exchange/saved_mails.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include <fmt/core.h>
+
+namespace demonio {
+
+SavedMails::SavedMails(Files& files, const InvoiceFolders& folders)
+    : files_(files), record_path_(folders.waiting + ".casilla"), received_folder_(folders.received) {}
+
+std::optional<SavedMails> SavedMails::load(Files& files, const InvoiceFolders& folders) {
+    SavedMails saved(files, folders);
+    if (!files.exists(saved.record_path_)) {
+        return saved;
+    }
+    const auto record = files.read(saved.record_path_);
+    if (!record) {
+        return std::nullopt;
+    }
+    std::istringstream lines(*record);
+    for (std::string key, date, fate; lines >> key >> date >> fate;) {
+        saved.mails_[key] = {pgetisodate(date), fate == "delete"};
+    }
+    saved.drafts_ = drafts_in(files, folders.received);
+    std::erase_if(saved.drafts_, [&saved](const Draft& draft) { return !saved.knows(draft.origin); });
+    saved.publish_drafts();
+    return saved;
+}
+
+std::optional<SavedMail> SavedMails::safely_saved(const std::string& key) const {
+    if (!knows(key) || std::ranges::count(drafts_, key, &Draft::origin) > 0) {
+        return std::nullopt;
+    }
+    return mails_.at(key);
+}
+
+bool SavedMails::save(const std::string& key, SavedMail mail, const std::vector<Attachment>& attachments) {
+    std::vector<Draft> drafts;
+    for (const Attachment& attachment : attachments) {
+        drafts.push_back({received_folder_, key, std::to_string(drafts.size()),
+                          attachment.name.empty() ? "adjunto" : plain_file_name(attachment.name)});
+        if (!files_.write(drafts.back().path(), attachment.bytes)) {
+            return false;
+        }
+    }
+    mails_[key] = mail;
+    if (!write_record()) {
+        mails_.erase(key);
+        return false;
+    }
+    drafts_.insert(drafts_.end(), drafts.begin(), drafts.end());
+    publish_drafts();
+    return safely_saved(key).has_value();
+}
+
+void SavedMails::keep_only(const std::set<std::string>& keys) {
+    const auto is_gone = [&](const auto& entry) {
+        return !keys.contains(entry.first) && safely_saved(entry.first);
+    };
+    if (std::erase_if(mails_, is_gone) > 0) {
+        write_record();
+    }
+}
+
+bool SavedMails::write_record() {
+    std::string record;
+    for (const auto& [key, mail] : mails_) {
+        record +=
+            fmt::format("{} {} {}\n", key, pdgidate(mail.received), mail.delete_at_once ? "delete" : "keep");
+    }
+    return record.empty() ? files_.remove(record_path_) : files_.write(record_path_, record);
+}
+
+void SavedMails::publish_drafts() {
+    std::erase_if(drafts_, [this](const Draft& draft) {
+        return move_beside(files_, draft.path(), draft.folder + draft.name);
+    });
+}
+
+}  // namespace demonio

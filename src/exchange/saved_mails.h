@@ -1,0 +1,52 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "exchange/drafts.h"
+#include "platform/mime.h"
+#include "refdata/folders.h"
+
+namespace demonio {
+
+struct SavedMail {
+    Date received;
+    bool delete_at_once = false;
+};
+
+/// The record of the mails whose attachments have been saved, kept on the disk for as long as they are in the
+/// mailbox. It is why a mail is downloaded, and its envelope answered, only once. A mail's `key` is a
+/// `fingerprint`.
+class SavedMails {
+public:
+    /// Also completes the saves that a failure interrupted. Nothing when there is a record but it cannot be
+    /// read.
+    [[nodiscard]] static std::optional<SavedMails> load(Files& files, const InvoiceFolders& folders);
+
+    [[nodiscard]] bool knows(const std::string& key) const { return mails_.contains(key); }
+    /// Nothing unless every attachment of the mail has reached RECIBIDS.
+    [[nodiscard]] std::optional<SavedMail> safely_saved(const std::string& key) const;
+
+    /// False when something could not be written. No attachment appears unless the mail is known afterwards.
+    [[nodiscard]] bool save(const std::string& key, SavedMail mail,
+                            const std::vector<Attachment>& attachments);
+    /// Forgets the mails that have left the mailbox.
+    void keep_only(const std::set<std::string>& keys);
+
+private:
+    SavedMails(Files& files, const InvoiceFolders& folders);
+
+    bool write_record();
+    void publish_drafts();
+
+    Files& files_;
+    std::string record_path_;
+    std::string received_folder_;
+    std::map<std::string, SavedMail> mails_;
+    std::vector<Draft> drafts_;
+};
+
+}  // namespace demonio
