@@ -7,9 +7,12 @@
 
 #include "base/stored_password.h"
 #include "base/text.h"
+#include "platform/disk_files.h"
 #include "platform/fatal_error.h"
 #include "platform/odbc_data_store.h"
 #include "platform/system.h"
+#include "sandbox/supplier.h"
+#include "sandbox/working_folder.h"
 #include "standin/mailbox.h"
 
 namespace demonio::sandbox {
@@ -33,6 +36,18 @@ standin::MailAccount company_account(const Settings& settings) {
     std::string address = company ? trim(company->text("EmprEMailC")) : "";
     address.erase(0, address.find_first_not_of("[]"));
     return {address, user ? trim(xencripta(settings.passwords.key, user->text("UsuaPwd"))) : ""};
+}
+
+/// The mailbox forgets its mail when it stops, so the mail is sent at each start until it has been collected.
+void send_supplier_invoice(standin::Mailbox& mailbox, const std::string& address) {
+    SystemClock clock;
+    DiskFiles files(".", clock);
+    for (const char* folder : {"RECIBIDS", "ACEPTADS"}) {
+        if (files.exists(fmt::format("EFACTUR/{}/{}", folder, supplier_envelope_name))) {
+            return;
+        }
+    }
+    mailbox.deliver(address, supplier_mail(company_ruc, address, clock));
 }
 
 }  // namespace
@@ -80,10 +95,12 @@ void serve(const std::filesystem::path& folder, std::ostream& out) {
         out << line << '\n' << std::flush;
     };
     const standin::Dgi dgi({.port = dgi_port(settings), .log = print});
-    const standin::Mailbox mailbox({.smtp_port = settings.mail.smtp_port,
-                                    .pop3_port = settings.mail.pop3_port,
-                                    .accounts = {company_account(settings)},
-                                    .log = print});
+    const standin::MailAccount account = company_account(settings);
+    standin::Mailbox mailbox({.smtp_port = settings.mail.smtp_port,
+                              .pop3_port = settings.mail.pop3_port,
+                              .accounts = {account},
+                              .log = print});
+    send_supplier_invoice(mailbox, account.address);
     print(fmt::format("Servicios listos en 127.0.0.1: DGI y BCU {}, SMTP {}, POP3 {}", dgi.port(),
                       mailbox.smtp_port(), mailbox.pop3_port()));
     while (!os::stop_signalled()) {

@@ -17,6 +17,7 @@ void point_at(Settings& settings, const standin::Dgi& dgi);
 
 /// Runs the stand-ins on the ports of the folder's settings until a stop is signalled. Prints a line that
 /// begins with "Servicios listos" once they listen, then one for each event. Throws when it cannot start.
+/// Once in the life of a sandbox, a supplier's invoice waits in the mailbox.
 void serve(const std::filesystem::path& folder, std::ostream& out);
 
 }  // namespace demonio::sandbox
