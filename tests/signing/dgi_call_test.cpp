@@ -125,7 +125,7 @@ TEST_F(DgiCall, TheProvidersInboxIsChosenByTheWorkingFolder) {
     EXPECT_EQ(xEnvioUCFE(context, "<a/>"), Decimal::parse("1.5"));
 
     DiskFiles consolidated(folder.put("Consolidado/a", "").parent_path(), clock);
-    Context there{settings, host, clock, person, store, consolidated, web};
+    Context there{settings, host, clock, person, store, consolidated, web, mail};
     EXPECT_EQ(xEnvioUCFE(there, "<a/>"), Decimal::parse("2.5"));
 }
 
