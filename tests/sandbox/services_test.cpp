@@ -51,6 +51,7 @@ TEST(SandboxServices, AnswerANewWorkingFolderUntilTheyAreStopped) {
     const auto process = static_cast<pid_t>(leading_integer(next_line(server)));
     ASSERT_GT(process, 0);
 
+    EXPECT_THAT(next_line(server), ::testing::StartsWith("Correo para")) << "the sample supplier's";
     EXPECT_THAT(next_line(server), ::testing::StartsWith("Servicios listos"));
     EXPECT_NE(pgetcertemp(place.context), "");
     EXPECT_EQ(xRutFecha(place.context, "219999830019"), Date(2013, 5, 20));
