@@ -1,0 +1,252 @@
+#include "exchange/mailbox_reader.h"
+
+#include <fmt/core.h>
+
+#include "base/text.h"
+#include "exchange/received_envelopes.h"
+#include "platform/mime.h"
+#include "sandbox/supplier.h"
+#include "standin/mailbox.h"
+#include "support/faulty_files.h"
+#include "support/trader.h"
+
+namespace demonio {
+namespace {
+
+using namespace ::testing;
+
+/// Counts the downloads, and fails those of the mails that contain "UNLUCKY" and the deletions when told to.
+struct WatchedMail final : Mail {
+    struct Session final : MailboxSession {
+        Session(WatchedMail& mail, std::unique_ptr<MailboxSession> session)
+            : owner(mail), real(std::move(session)) {}
+        std::vector<std::string> list() override { return real->list(); }
+        std::optional<std::string> receive(const std::string& id) override {
+            ++owner.downloads;
+            const auto raw = real->receive(id);
+            return contains(raw.value_or(""), "UNLUCKY") ? std::nullopt : raw;
+        }
+        bool remove(const std::string& id) override { return owner.deletes && real->remove(id); }
+
+        WatchedMail& owner;
+        std::unique_ptr<MailboxSession> real;
+    };
+
+    explicit WatchedMail(Mail& mail) : real(mail) {}
+    Delivery send(const MailLogin& login, const std::string& from, const std::string& to,
+                  std::string_view raw) override {
+        return real.send(login, from, to, raw);
+    }
+    std::unique_ptr<MailboxSession> open_mailbox(const MailLogin& login) override {
+        auto session = real.open_mailbox(login);
+        return session ? std::make_unique<Session>(*this, std::move(session)) : nullptr;
+    }
+
+    Mail& real;
+    int downloads = 0;
+    bool deletes = true;
+};
+
+std::string mail_of(const std::string& subject, int day_of_march,
+                    const std::vector<Attachment>& attachments = {},
+                    const std::string& sender = "ventas@example.test") {
+    std::string raw = fmt::format(
+        "From: {}\nSubject: {}\nDate: {} Mar 2025 23:30:00 -0300\n"
+        "Content-Type: multipart/mixed; boundary=b\n\n--b\n\nHola\n",
+        sender, subject, day_of_march);
+    for (const auto& [name, bytes] : attachments) {
+        raw += fmt::format("--b\nContent-Disposition: attachment; filename=\"{}\"\n\n{}\n", name, bytes);
+    }
+    return strt(raw + "--b--\n", "\n", crlf);
+}
+
+class MailboxReader : public Test, public Trader {
+protected:
+    void arrive(const std::string& raw) {
+        ASSERT_EQ(mail.send(box.login, box.address, box.address, raw), Delivery::sent);
+    }
+
+    std::vector<std::string> subjects_left() const {
+        std::vector<std::string> subjects;
+        for (const std::string& raw : box.mails()) {
+            const std::size_t start = raw.find("Subject: ") + 9;
+            subjects.push_back(raw.substr(start, raw.find_first_of("\r\n", start) - start));
+        }
+        std::ranges::sort(subjects);
+        return subjects;
+    }
+    std::vector<std::string> received() { return names_in("EFACTUR\\RECIBIDS"); }
+    std::size_t answers(const std::string& prefix) { return files.list("EFACTUR", prefix + "*.xml").size(); }
+    void pass() {
+        pdaemdgi8(watched);
+        pdaemdgi6(watched);
+        clock.sleep(std::chrono::minutes(1));
+    }
+
+    const std::string envelope = sandbox::supplier_envelope(ruc, clock).toxml();
+    FaultyFiles faulty{files};
+    WatchedMail watcher{mail};
+    Context watched{settings, host, clock, person, store, faulty, web, watcher, context._xCryptoPub};
+};
+
+TEST_F(MailboxReader, SavesEveryAttachmentAndDeletesWhatIsSpentOrOld) {
+    arrive(mail_of("envelope", 12, {{"SOB_1.XML", "1"}, {"a.pdf", "2"}}));
+    arrive(mail_of("answer", 12, {{"m_1.xml", "3"}}));
+    arrive(mail_of("memo", 12, {{"memo.txt", "4"}}));
+    arrive(mail_of("bounce", 12, {{"b.txt", "5"}}, "PostMaster@example.test"));
+    arrive(mail_of("second", 12, {{"c.pdf", "6"}, {"sob_2.xml", "7"}}));
+    arrive(mail_of("yesterday", 11));
+    arrive(mail_of("old", 10));
+    arrive(mail_of("old file", 10, {{"d.pdf", "8"}}));
+    arrive("Subject: undated\r\n\r\nHola\r\n");
+
+    EXPECT_EQ(pdaemdgi8(context), MailboxResult::done);
+
+    EXPECT_THAT(received(), ElementsAre("SOB_1.XML", "a.pdf", "b.txt", "c.pdf", "d.pdf", "m_1.xml",
+                                        "memo.txt", "sob_2.xml"));
+    EXPECT_THAT(subjects_left(), ElementsAre("second", "undated", "yesterday"));
+    EXPECT_THAT(person.statuses, ElementsAre("El Demonio está Consultando Bandeja de Entrada"));
+    EXPECT_EQ(person.status_line, "");
+}
+
+TEST_F(MailboxReader, TheSandboxSupplierSendsAValidSignedEnvelope) {
+    arrive(sandbox::supplier_mail(ruc, box.address, clock));
+
+    pass();
+
+    const std::string filed =
+        readstringfromfile(files, std::string("EFACTUR\\ACEPTADS\\") + sandbox::supplier_envelope_name);
+    EXPECT_EQ(
+        standin::check_schema(filed, "EnvioCFE_entreEmpresas.xsd") + standin::check_signature(filed, "CFE"),
+        "");
+}
+
+TEST_F(MailboxReader, AMailThatStaysIsDownloadedAndAnsweredOnceAndForgottenWhenItGoes) {
+    const std::string raw = mail_of("stays", 12, {{"a.pdf", "x"}, {"sob.xml", envelope}});
+    arrive(raw);
+    pass();
+    pass();
+    EXPECT_EQ(watcher.downloads, 1);
+    EXPECT_EQ(answers("M_"), 1);
+
+    arrive(raw);
+    pass();
+    EXPECT_EQ(answers("M_"), 2);
+
+    clock.set("2025-03-14 00:00:00");
+    pass();
+    pass();
+    EXPECT_THAT(box.mails(), IsEmpty());
+    EXPECT_THAT(names_in("EFACTUR"), AllOf(SizeIs(4), Each(StartsWith("M"))));
+}
+
+TEST_F(MailboxReader, AFailedDeletionEndsTheSweepAndRepeatsNoAnswer) {
+    arrive(mail_of("1", 12, {{"sob1.xml", envelope}}));
+    arrive(mail_of("2", 12, {{"sob2.xml", envelope}}));
+    watcher.deletes = false;
+    EXPECT_EQ(pdaemdgi8(watched), MailboxResult::not_deleted);
+    EXPECT_THAT(received(), SizeIs(1));
+    pass();
+
+    watcher.deletes = true;
+    pass();
+    EXPECT_EQ(answers("M_"), 2);
+    EXPECT_THAT(box.mails(), IsEmpty());
+}
+
+TEST_F(MailboxReader, EnvelopesOfOneNameAreAllAnsweredAndAllKept) {
+    const auto version = [this](const char* number) { return strt(envelope, "4711", number); };
+    arrive(mail_of("two", 12, {{"sob.xml", version("1")}, {"SOB.XML", version("2")}}));
+    pass();
+    arrive(mail_of("later", 12, {{"sob.xml", version("3")}}));
+    pass();
+
+    EXPECT_EQ(answers("ME_"), 3);
+    EXPECT_THAT(names_in("EFACTUR\\ACEPTADS"), ElementsAre("sob.xml", "sob~2.xml", "sob~3.xml"));
+}
+
+TEST_F(MailboxReader, HostileMailsStayInsideTheFolderAndStopNothing) {
+    arrive(
+        "Subject: broken\r\nDate: 1 Mar 2025 10:00:00 -0300\r\nContent-Type: multipart/mixed\r\n\r\nsob\r\n");
+    arrive(mail_of("UNLUCKY", 1, {{"sob_0.xml", "0"}}));
+    const std::vector<std::string> names{
+        "../../udemorv.toml",         "..\\\\m_1.xml",      "/tmp/c:x",           "..", "NUL.xml", "",
+        "=?utf-8?Q?a=0Ab=2F..=2Fz?=", ".1_2_sob.xml.draft", std::string(300, 'x')};
+    for (const std::string& name : names) {
+        arrive(mail_of("hostile", 1, {{name, name}}));
+    }
+    arrive(mail_of("good", 12, {{"sob.xml", envelope}}));
+    const auto working_folder = names_in(".");
+
+    pass();
+
+    EXPECT_THAT(received(), SizeIs(names.size()));
+    EXPECT_EQ(names_in("."), working_folder);
+    EXPECT_EQ(answers("M_"), 1);
+    EXPECT_THAT(subjects_left(), ElementsAre("UNLUCKY", "broken"));
+    EXPECT_TRUE(person.saw("El Demonio está Consultando Bandeja de Entrada .."));
+    EXPECT_TRUE(person.saw("El Demonio está Limpiando la Bandeja de Entrada ..."));
+}
+
+TEST_F(MailboxReader, NoMailIsDeletedWhileTheMailboxOrTheFolderFails) {
+    arrive(mail_of("old invoice", 1, {{"sob.xml", envelope}, {"big.pdf", "x"}}));
+
+    set_account("sin arroba");
+    EXPECT_EQ(pdaemdgi8(context), MailboxResult::no_account);
+    set_account(box.address, "wrong");
+    EXPECT_EQ(pdaemdgi8(context), MailboxResult::login_failed);
+    set_account(box.address);
+    settings.mail.pop3_port = 1;
+    EXPECT_EQ(pdaemdgi8(context), MailboxResult::login_failed);
+    settings.mail = real_mail_servers();
+
+    for (const std::string failing : {"write", "move"}) {
+        faulty.fails = [=](auto operation, auto path) {
+            return operation == failing && contains(path, "big.pdf");
+        };
+        pass();
+        pass();
+        EXPECT_THAT(box.mails(), SizeIs(1)) << failing;
+    }
+    EXPECT_TRUE(person.saw("No se pudo guardar un correo"));
+
+    faulty.fails = [](auto, auto) { return false; };
+    pass();
+    EXPECT_THAT(box.mails(), IsEmpty());
+    EXPECT_THAT(received(), ElementsAre("big.pdf"));
+    EXPECT_EQ(answers("M_"), 1);
+}
+
+// Each file operation in turn fails alone, or is the last thing that the program does.
+TEST_F(MailboxReader, WhateverFailsAnEnvelopeGetsExactlyOneWholeAnswer) {
+    struct Crash {};
+    standin::Mailbox quick({.accounts = {{box.address, box.login.password}}});
+    settings.mail = {quick.smtp_port(), quick.pop3_port(), MailSecurity::none};
+    std::size_t sent = 0;
+    for (const bool crashes : {false, true}) {
+        for (int turn = 0, countdown = -1; countdown < 0; ++turn) {
+            SCOPED_TRACE(fmt::format("operation {}, crash {}", turn, crashes));
+            quick.deliver(box.address, mail_of("", 1, {{fmt::format("sob{}.xml", ++sent), envelope}}));
+            countdown = turn;
+            faulty.fails = [&](auto, auto) { return countdown-- == 0 && (crashes ? throw Crash() : true); };
+            try {
+                pass();
+            } catch (const Crash&) {
+                pdaemdgi6(context);  // as after a restart with the mail server down
+            }
+            ASSERT_LE(answers("M_"), names_in("EFACTUR\\ACEPTADS").size());
+
+            faulty.fails = [](auto, auto) { return false; };
+            pass();
+            ASSERT_THAT(
+                std::vector({answers("M_"), answers("ME_"), files.list("EFACTUR", "*sob*").size() / 2}),
+                Each(sent));
+            ASSERT_THAT(received(), IsEmpty());
+            ASSERT_THAT(quick.mails(box.address), IsEmpty());
+        }
+    }
+    EXPECT_GT(sent, 20);
+}
+
+}  // namespace
+}  // namespace demonio
