@@ -4,7 +4,8 @@
 
 #include "base/text.h"
 #include "refdata/currencies.h"
-#include "reporting/report_lookups.h"
+#include "refdata/document_types.h"
+#include "refdata/vat.h"
 #include "reporting/report_tally.h"
 #include "reporting/signed_documents.h"
 
@@ -56,83 +57,91 @@ Decimal ui_limit(Context& context, Date date) {
     return pgetbase(context, indexed_unit, date) * (date < Date(2022, 11, 1) ? 10'000 : 5'000);
 }
 
-/// One reading of the day's documents.
-class DayScan {
-public:
-    DayScan(ReportLookups& lookups, const Decimal& ui_limit) : lookups_(lookups), tally_(ui_limit) {}
+template <typename Key, typename Value>
+const Value& remembered(std::map<Key, Value>& known, const Key& key, const auto& look_up) {
+    const auto found = known.find(key);
+    return found != known.end() ? found->second : known.emplace(key, look_up()).first->second;
+}
 
-    void add(const SignedDocument& document) {
+void warn(Operator& person, const DocumentKey& key, std::string_view problem) {
+    person.status(fmt::format("Reporte Diario: {} {}", key.label(), problem));
+}
+
+/// Turns the documents of one report into its entries, looking each type and rate up once.
+class Classifier {
+public:
+    explicit Classifier(Context& context) : context_(context) {}
+
+    /// Nothing for a document that has no place in the report.
+    std::optional<ReportEntry> entry_of(const SignedDocument& document) {
         const ReportedClass reported_class = class_of(document);
         RateBasis basis = document.basis;
-        basis.dgi_type = reported_type(basis.DocuTip, lookups_.dgi_type(basis.DocuTip), reported_class);
-        if (basis.dgi_type == 0 || reported_class == ReportedClass::none ||
-            document.DocuStatDG == DgiState::not_signed ||
-            document.DocuStatDG == DgiState::envelope_rejected) {
-            return;
+        basis.dgi_type = reported_type(basis.DocuTip, dgi_type(basis.DocuTip), reported_class);
+        const DgiState state = document.DocuStatDG;
+        if (basis.dgi_type == 0 || reported_class == ReportedClass::none || state == DgiState::not_signed ||
+            state == DgiState::envelope_rejected) {
+            return std::nullopt;
         }
-        take_vat_rates(basis);
+        take_vat_rates(basis.reference_date());
         ReportEntry entry{.key = document.key(),
                           .dgi_type = basis.dgi_type,
                           .ticket = reported_class == ReportedClass::eTck,
-                          .state = document.DocuStatDG,
+                          .state = state,
                           .branch = document.SucuCDGI > 0 ? document.SucuCDGI : document.SucuCod,
                           .issue_date = basis.DocuFchEmi,
                           .export_date = basis.CarpFchIni.empty() ? basis.DocuFchEmi : basis.CarpFchIni,
                           .basic_percent = basic_percent_,
                           .minimum_percent = minimum_percent_};
         if (entry.issued()) {
-            const Decimal rate = lookups_.exchange_rate(basis);
+            const Decimal rate = exchange_rate(basis);
             if (rate == 0) {
-                warn(entry, "no tiene cotización y se declara sin importes");
+                warn(context_.person, entry.key, "no tiene cotización y se declara sin importes");
             }
             entry.amounts = amounts_in_pesos(document, entry, rate);
         }
-        if (!tally_.add(entry)) {
-            warn(entry, fmt::format("es del tipo {}, que no tiene resumen", entry.dgi_type));
-        }
-    }
-
-    ReporteDefType finish(Operator& person) && {
-        for (const std::string& warning : warnings_) {
-            person.status(warning);
-        }
-        return std::move(tally_).finish();
+        return entry;
     }
 
 private:
+    int dgi_type(const std::string& DocuTip) {
+        return remembered(types_, DocuTip, [&] { return pgete2(context_, DocuTip); });
+    }
+
     /// A kind with no rate in force keeps that of an earlier document.
-    void take_vat_rates(const RateBasis& basis) {
-        const VatTable rates = lookups_.vat_rates(basis);
+    void take_vat_rates(Date date) {
+        const VatTable& rates = remembered(vat_tables_, date, [&] { return pcargar(context_, date); });
         basic_percent_ = rates.basic ? rates.basic->IvaPor : basic_percent_;
         minimum_percent_ = rates.minimum ? rates.minimum->IvaPor : minimum_percent_;
     }
 
-    void warn(const ReportEntry& entry, std::string_view problem) {
-        warnings_.push_back(fmt::format("Reporte Diario: {} {}", entry.key.label(), problem));
+    Decimal exchange_rate(const RateBasis& basis) {
+        return basis.exchange_rate([this](int currency, Date date) {
+            return remembered(quotations_, std::pair(currency, date),
+                              [&] { return pxchange(context_, 1, currency, peso, date); });
+        });
     }
 
-    ReportLookups& lookups_;
-    ReportTally tally_;
+    Context& context_;
+    std::map<std::string, int> types_;
+    std::map<Date, VatTable> vat_tables_;
+    std::map<std::pair<int, Date>, Decimal> quotations_;
     Decimal basic_percent_;
     Decimal minimum_percent_;
-    std::vector<std::string> warnings_;
 };
 
 }  // namespace
 
 ReporteDefType summarise_day(Context& context, Date date) {
-    const Decimal limit = ui_limit(context, date);
-    ReportLookups lookups;
-    lookups.prepare(context, distinct_rate_bases(context.store, date));
-    // The day is read again only when another application has changed it since the lookups were prepared.
-    for (;;) {
-        DayScan scan(lookups, limit);
-        for_each_signed_document(context.store, date,
-                                 [&scan](const SignedDocument& document) { scan.add(document); });
-        if (!lookups.fetch_missing(context)) {
-            return std::move(scan).finish(context.person);
+    ReportTally tally(ui_limit(context, date));
+    Classifier classifier(context);
+    for_each_signed_document(context.store, date, [&](const SignedDocument& document) {
+        const auto entry = classifier.entry_of(document);
+        if (entry && !tally.add(*entry)) {
+            warn(context.person, entry->key,
+                 fmt::format("es del tipo {}, que no tiene resumen", entry->dgi_type));
         }
-    }
+    });
+    return std::move(tally).finish();
 }
 
 }  // namespace demonio

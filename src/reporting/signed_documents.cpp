@@ -1,23 +1,55 @@
 #include "reporting/signed_documents.h"
 
+#include <algorithm>
+
 namespace demonio {
 namespace {
 
-RateBasis basis_of(const Row& row) {
-    return {.DocuTip = row.text("DocuTip"),
-            .DocuFchEmi = row.date("DocuFchEmi"),
-            .DocuAfcFch = row.date("DocuAfcFch"),
-            .CarpFchIni = row.date("CarpFchIni"),
-            .DocuMoneda = row.integer("DocuMoneda")};
+/// The drivers hold a whole result in memory, so a large day is read in pieces.
+constexpr int documents_per_page = 500;
+
+/// A run of the day's documents of one type and branch.
+struct Page {
+    std::string DocuTip;
+    int SucuCod = 0;
+    std::int64_t first = 0;
+    std::int64_t last = 0;
+    int documents = 0;
+};
+
+void for_each_key(DataStore& store, Date date, const DataStore::RowHandler& on_row) {
+    store.run(R"(SELECT DocuTip, SucuCod, DocuNro FROM DOCUME {nolock}
+                 WHERE DocuFirmaF = ? AND (DocuStatus >= 0 OR DocuStatus = -8)
+                 ORDER BY DocuTip, SucuCod, DocuNro)"_sql,
+              {date}, OnLock::repeat, on_row);
 }
 
-SignedDocument document_of(const Row& row) {
-    RateBasis basis = basis_of(row);
-    basis.DocuCotiza = row.decimal("DocuCotiza");
-    return {.basis = std::move(basis),
+std::vector<Page> pages_of(DataStore& store, Date date) {
+    std::vector<Page> pages;
+    for_each_key(store, date, [&pages](const Row& row) {
+        const std::string& type = row.text("DocuTip");
+        const int branch = row.integer("SucuCod");
+        const std::int64_t number = row.big_integer("DocuNro");
+        if (pages.empty() || pages.back().DocuTip != type || pages.back().SucuCod != branch ||
+            pages.back().documents == documents_per_page) {
+            pages.push_back({.DocuTip = type, .SucuCod = branch, .first = number});
+        }
+        pages.back().last = number;
+        ++pages.back().documents;
+    });
+    return pages;
+}
+
+SignedDocument document_of(const Page& page, const Row& row) {
+    return {.basis = {.DocuTip = page.DocuTip,
+                      .DocuFchEmi = row.date("DocuFchEmi"),
+                      .DocuAfcFch = row.date("DocuAfcFch"),
+                      .CarpFchIni = row.date("CarpFchIni"),
+                      .DocuMoneda = row.integer("DocuMoneda"),
+                      .DocuCotiza = row.decimal("DocuCotiza")},
             .DocuNro = row.big_integer("DocuNro"),
             .DocuStatDG = static_cast<DgiState>(row.integer("DocuStatDG")),
-            .SucuCod = row.integer("SucuCod"),
+            .SucuCod = page.SucuCod,
             .SucuCDGI = row.integer("SucuCDGI"),
             .Ruc_deudor = row.text("Ruc_deudor"),
             .CateTip = row.integer("CateTip"),
@@ -35,59 +67,56 @@ DocumentLine line_of(const Row& row) {
             .DocuCantid = row.decimal("DocuCantid")};
 }
 
+std::vector<SignedDocument> read_documents(DataStore& store, Date date, const Page& page) {
+    std::vector<SignedDocument> documents;
+    store.run(R"(SELECT d.DocuNro, d.DocuStatDG, d.DocuFchEmi, d.DocuAfcFch, d.DocuMoneda, d.DocuCotiza,
+                        d.DocuMerca, d.DocuPorIva, d.DocuDto1, d.DocuDto2, f.CarpFchIni, c.Ruc_deudor,
+                        c.CateTip, s.SucuCDGI
+                 FROM DOCUME AS d {nolock}
+                 LEFT JOIN FOLDER AS f {nolock} ON f.CarpTipo = d.CarpTipo AND f.CarpNro = d.CarpNro
+                 LEFT JOIN DEUDOR AS c {nolock} ON c.Nro_deudor = d.Nro_deudor
+                 LEFT JOIN SUCU AS s {nolock} ON s.SucuCod = d.SucuCod
+                 WHERE d.DocuFirmaF = ? AND d.DocuTip = ? AND d.SucuCod = ? AND d.DocuNro BETWEEN ? AND ?
+                   AND (d.DocuStatus >= 0 OR d.DocuStatus = -8)
+                 ORDER BY d.DocuNro)"_sql,
+              {date, page.DocuTip, page.SucuCod, page.first, page.last}, OnLock::repeat,
+              [&](const Row& row) { documents.push_back(document_of(page, row)); });
+    return documents;
+}
+
+void read_lines(DataStore& store, Date date, const Page& page, std::vector<SignedDocument>& documents) {
+    store.run(R"(SELECT l.DocuNro, l.DocuNetoLi, l.DLinIndFac, l.Por_iva, l.Precio, l.DocuCantid
+                 FROM DOCUME AS d {nolock}
+                 INNER JOIN DOCULI AS l {nolock} ON l.DocuTip = d.DocuTip AND l.DocuNro = d.DocuNro
+                 WHERE d.DocuFirmaF = ? AND d.DocuTip = ? AND d.SucuCod = ? AND d.DocuNro BETWEEN ? AND ?
+                   AND l.DocuNroLin > 0)"_sql,
+              {date, page.DocuTip, page.SucuCod, page.first, page.last}, OnLock::repeat, [&](const Row& row) {
+                  const std::int64_t number = row.big_integer("DocuNro");
+                  const auto owner =
+                      std::ranges::lower_bound(documents, number, {}, &SignedDocument::DocuNro);
+                  if (owner != documents.end() && owner->DocuNro == number) {
+                      owner->lines.push_back(line_of(row));
+                  }
+              });
+}
+
 }  // namespace
 
 std::vector<DocumentKey> signed_keys(DataStore& store, Date date) {
     std::vector<DocumentKey> keys;
-    store.run(R"(SELECT DocuTip, DocuNro FROM DOCUME {nolock}
-                 WHERE DocuFirmaF = ? AND (DocuStatus >= 0 OR DocuStatus = -8)
-                 ORDER BY DocuTip, SucuCod, DocuNro)"_sql,
-              {date}, OnLock::repeat, [&](const Row& row) {
-                  keys.push_back({row.text("DocuTip"), row.big_integer("DocuNro")});
-              });
+    for_each_key(store, date, [&keys](const Row& row) {
+        keys.push_back({row.text("DocuTip"), row.big_integer("DocuNro")});
+    });
     return keys;
-}
-
-std::vector<RateBasis> distinct_rate_bases(DataStore& store, Date date) {
-    std::vector<RateBasis> bases;
-    store.run(R"(SELECT DISTINCT d.DocuTip, d.DocuMoneda, d.DocuFchEmi, d.DocuAfcFch, f.CarpFchIni
-                 FROM DOCUME AS d {nolock}
-                 LEFT JOIN FOLDER AS f {nolock} ON f.CarpTipo = d.CarpTipo AND f.CarpNro = d.CarpNro
-                 WHERE d.DocuFirmaF = ? AND (d.DocuStatus >= 0 OR d.DocuStatus = -8))"_sql,
-              {date}, OnLock::repeat, [&](const Row& row) { bases.push_back(basis_of(row)); });
-    return bases;
 }
 
 void for_each_signed_document(DataStore& store, Date date,
                               const std::function<void(const SignedDocument&)>& on_document) {
-    constexpr Sql documents_with_lines = R"(
-        SELECT d.DocuTip, d.DocuNro, l.DocuNroLin, l.DocuNetoLi, l.DLinIndFac, l.Por_iva, l.Precio, l.DocuCantid,
-               d.DocuStatDG, d.DocuFchEmi, d.DocuAfcFch, d.SucuCod, d.DocuMoneda, d.DocuCotiza, d.DocuMerca,
-               d.DocuPorIva, d.DocuDto1, d.DocuDto2, f.CarpFchIni, c.Ruc_deudor, c.CateTip, s.SucuCDGI
-        FROM DOCUME AS d {nolock}
-        LEFT JOIN FOLDER AS f {nolock} ON f.CarpTipo = d.CarpTipo AND f.CarpNro = d.CarpNro
-        LEFT JOIN DEUDOR AS c {nolock} ON c.Nro_deudor = d.Nro_deudor
-        LEFT JOIN SUCU AS s {nolock} ON s.SucuCod = d.SucuCod
-        LEFT JOIN DOCULI AS l {nolock} ON l.DocuTip = d.DocuTip AND l.DocuNro = d.DocuNro AND l.DocuNroLin > 0
-        WHERE d.DocuFirmaF = ? AND (d.DocuStatus >= 0 OR d.DocuStatus = -8)
-        ORDER BY d.DocuTip, d.SucuCod, d.DocuNro, l.DocuNroLin)"_sql;
-
-    std::optional<SignedDocument> document;
-    const auto hand_over = [&] {
-        if (document) {
-            on_document(*document);
-        }
-    };
-    store.run(documents_with_lines, {date}, OnLock::repeat, [&](const Row& row) {
-        if (!document || document->key() != DocumentKey{row.text("DocuTip"), row.big_integer("DocuNro")}) {
-            hand_over();
-            document = document_of(row);
-        }
-        if (row.integer("DocuNroLin") > 0) {
-            document->lines.push_back(line_of(row));
-        }
-    });
-    hand_over();
+    for (const Page& page : pages_of(store, date)) {
+        std::vector<SignedDocument> documents = read_documents(store, date, page);
+        read_lines(store, date, page, documents);
+        std::ranges::for_each(documents, on_document);
+    }
 }
 
 }  // namespace demonio

@@ -23,17 +23,15 @@ struct SignedDocument {
     Decimal DocuPorIva;
     Decimal DocuDto1;
     Decimal DocuDto2;
-    std::vector<DocumentLine> lines;
+    std::vector<DocumentLine> lines;  // in no particular order
 
     [[nodiscard]] DocumentKey key() const { return {basis.DocuTip, DocuNro}; }
 };
 
 /// In the order of type, branch and number, like `for_each_signed_document`.
 [[nodiscard]] std::vector<DocumentKey> signed_keys(DataStore& store, Date date);
-/// The few combinations of type, currency and dates that occur, however many documents there are.
-[[nodiscard]] std::vector<RateBasis> distinct_rate_bases(DataStore& store, Date date);
 
-/// Reads the day in one statement, holding one document at a time. `on_document` must not use the data store.
+/// Reads the day a page of documents at a time, so `on_document` is free to use the data store.
 void for_each_signed_document(DataStore& store, Date date,
                               const std::function<void(const SignedDocument&)>& on_document);
 

@@ -1,37 +1,13 @@
 #include "reporting/day_summary.h"
 
-#include <utility>
-
 #include <fmt/core.h>
 
-#include "base/text.h"
 #include "support/business.h"
 
 namespace demonio {
 namespace {
 
 const Date day(2025, 3, 11);
-
-/// Lets another application act once, just before the lines are read.
-class Interloper final : public DataStore {
-public:
-    Interloper(DataStore& store, std::function<void()> act) : store_(store), act_(std::move(act)) {}
-
-    void connect() override { store_.connect(); }
-    void disconnect() override { store_.disconnect(); }
-    void commit() override { store_.commit(); }
-    Outcome run(Sql statement, const Parameters& parameters, OnLock on_lock,
-                const RowHandler& on_row) override {
-        if (act_ && contains(statement.text(), "DOCULI")) {
-            std::exchange(act_, nullptr)();
-        }
-        return store_.run(statement, parameters, on_lock, on_row);
-    }
-
-private:
-    DataStore& store_;
-    std::function<void()> act_;
-};
 
 class DaySummary : public ::testing::TestWithParam<Database>, public Business {
 protected:
@@ -160,15 +136,20 @@ TEST_P(DaySummary, ADateWithoutVatRatesTakesThoseOfTheDocumentBefore) {
     EXPECT_EQ(summarise_day(context, day).rt_ncredito.rsmndata.montos.at(0).totmnttotal, 122);
 }
 
-TEST_P(DaySummary, ADocumentThatAppearsAfterTheRatesWereReadIsReportedInFull) {
-    add("FCTKE", 1);
-    Interloper interloper(store, [&] { add("FCFAE", 1, "DocuMoneda = 2, DocuMerca = 10"); });
-    Context raced{settings, host, clock, person, interloper, files, web};
+TEST_P(DaySummary, ALargeDayOfTwoBranchesCountsEveryDocumentAndLineOnce) {
+    sql(R"(INSERT INTO DOCUME (DocuTip, DocuNro, SucuCod, DocuStatDG, DocuFirmaF, DocuFchEmi)
+           WITH RECURSIVE numbers(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM numbers WHERE n < 2102)
+           SELECT 'FCTKE A', n, 1 + n % 2, 2, '2025-03-11', '2025-03-11' FROM numbers;
+           INSERT INTO DOCULI (DocuTip, DocuNro, DocuNroLin, DocuNetoLi)
+           SELECT DocuTip, DocuNro, 1, DocuNro FROM DOCUME;
+           UPDATE DOCUME SET DocuStatus = -1 WHERE DocuNro = 2;)");
 
-    const ReporteDefType report = summarise_day(raced, day);
+    const auto tickets = summarise_day(context, day).resm_tck.rsmndata;
 
-    EXPECT_EQ(report.caratula.cantcomprobantes, 2);
-    EXPECT_EQ(report.rsmn_fac.rsmndata.montos.at(0).totmnttotal, 400);
+    EXPECT_EQ(tickets.cantdocsemi, 2101);
+    ASSERT_EQ(tickets.montos.size(), 2);
+    EXPECT_EQ(tickets.montos[0].totmnttotal, 1051 * 1052 - 2);
+    EXPECT_EQ(tickets.montos[1].totmnttotal, 1051 * 1051);
 }
 
 }  // namespace
