@@ -1,5 +1,6 @@
 #include "reporting/cfe_follow_up.h"
 
+#include "platform/fatal_error.h"
 #include "reporting/direct_query.h"
 #include "reporting_business.h"
 
@@ -147,6 +148,23 @@ TEST_P(FollowUp, AnAdjustmentIsAuditedWhenItChangesTheState) {
     EXPECT_EQ(query("SELECT UsuaCod, AudiTexto FROM AUDITO ORDER BY AudiHora"),
               "667|DGI: Ajuste de Estado DGI de FCTKE A       1 -2 -> 2\n"
               "667|DGI: Ajuste de Estado DGI de FCTKE A       2  2 -> -1");
+}
+
+TEST(StateAdjustment, IsCommittedWithItsAuditRowOrNotAtAll) {
+    for (const Sql fault :
+         {"CREATE TRIGGER fault BEFORE UPDATE ON DOCUME BEGIN SELECT RAISE(ABORT, 'fault'); END"_sql,
+          "CREATE TRIGGER fault BEFORE INSERT ON AUDITO BEGIN SELECT RAISE(ABORT, 'fault'); END"_sql}) {
+        ReportingBusiness business;
+        business.add_ticket(1, 1);
+        business.deliver(1, "AE", "AE");
+        business.other.write(fault);
+        business.other.commit();
+
+        EXPECT_THROW(pajudgi(business.context, business.ticket(1)), FatalError);
+
+        EXPECT_EQ(business.stored(1, "DocuStatDG"), "1");
+        EXPECT_EQ(business.query("SELECT AudiTexto FROM AUDITO"), "");
+    }
 }
 
 TEST_F(CfeState, AnAdjustmentSaysWhyItDidNothing) {

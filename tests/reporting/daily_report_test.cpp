@@ -63,6 +63,24 @@ TEST_F(Report, ARejectedOneIsFiledWithItsAnswerAndFollowedByTheNextSequence) {
     EXPECT_THAT(names_in("EFACTUR/ACEPTADS"), ElementsAre(name(2)));
 }
 
+TEST_F(Report, DgisReceiptNumberCannotLeadTheAnswerOutOfItsFolder) {
+    struct TamperedDgi : WebService {
+        bool available() override { return true; }
+        HttpAnswer get(std::string_view /*url*/) override { return {}; }
+        std::string callws(std::string_view, std::string_view, std::string_view, std::string_view) override {
+            return xml_element("xmlData",
+                               xml_escape("<Caratula><IDReceptor> /../../5 </IDReceptor></Caratula>"
+                                          "<Estado>BR</Estado>"));
+        }
+    } tampered;
+    Context misled{settings, host, clock, person, store, files, tampered, context.mail};
+    prepdiar(context, day);
+
+    pdaemdgi4(misled);
+
+    EXPECT_THAT(names_in("EFACTUR/RECHAZDS"), ::testing::UnorderedElementsAre("M_5_" + name(1), name(1)));
+}
+
 TEST_F(Report, ALostAnswerEndsWithAnAcceptedReportAndNoMoreSends) {
     dgi.lose_next_answer(Action::reporte);
     for (int pass = 0; pass < 5; ++pass) {
