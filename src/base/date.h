@@ -38,7 +38,7 @@ struct DateTime {
 
     /// "HH:MM:SS" on the 24-hour clock.
     [[nodiscard]] std::string time_text() const;
-    auto operator<=>(const DateTime&) const = default;
+    auto operator<=>(const DateTime&) const = default;  // NOLINT(modernize-use-nullptr): a false alarm
 };
 
 /// "2013-03-15". The empty date gives "   0-00-00".
