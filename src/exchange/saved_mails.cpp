@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <utility>
 
 #include <fmt/core.h>
 
@@ -12,10 +13,7 @@ SavedMails::SavedMails(Files& files, const InvoiceFolders& folders)
 
 std::optional<SavedMails> SavedMails::load(Files& files, const InvoiceFolders& folders) {
     SavedMails saved(files, folders);
-    if (!files.exists(saved.record_path_)) {
-        return saved;
-    }
-    const auto record = files.read(saved.record_path_);
+    const auto record = files.exists(saved.record_path_) ? files.read(saved.record_path_) : "";
     if (!record) {
         return std::nullopt;
     }
@@ -23,8 +21,9 @@ std::optional<SavedMails> SavedMails::load(Files& files, const InvoiceFolders& f
     for (std::string key, date, fate; lines >> key >> date >> fate;) {
         saved.mails_[key] = {pgetisodate(date), fate == "delete"};
     }
-    saved.drafts_ = drafts_in(files, folders.received);
-    std::erase_if(saved.drafts_, [&saved](const Draft& draft) { return !saved.knows(draft.origin); });
+    for (const Draft& draft : drafts_in(files, folders.received)) {
+        (saved.knows(draft.origin) ? saved.drafts_ : saved.unrecorded_drafts_).push_back(draft);
+    }
     saved.publish_drafts();
     return saved;
 }
@@ -56,6 +55,14 @@ bool SavedMails::save(const std::string& key, SavedMail mail, const std::vector<
 }
 
 void SavedMails::keep_only(const std::set<std::string>& keys) {
+    // A mail that is gone cannot be saved anew, so its drafts are all there is of it.
+    for (const Draft& draft : std::exchange(unrecorded_drafts_, {})) {
+        if (!keys.contains(draft.origin)) {
+            drafts_.push_back(draft);
+        }
+    }
+    publish_drafts();
+
     const auto is_gone = [&](const auto& entry) {
         return !keys.contains(entry.first) && safely_saved(entry.first);
     };

@@ -33,7 +33,7 @@ public:
     /// False when something could not be written. No attachment appears unless the mail is known afterwards.
     [[nodiscard]] bool save(const std::string& key, SavedMail mail,
                             const std::vector<Attachment>& attachments);
-    /// Forgets the mails that have left the mailbox.
+    /// Forgets the mails that have left the mailbox, and keeps whatever had been written of them.
     void keep_only(const std::set<std::string>& keys);
 
 private:
@@ -46,7 +46,8 @@ private:
     std::string record_path_;
     std::string received_folder_;
     std::map<std::string, SavedMail> mails_;
-    std::vector<Draft> drafts_;
+    std::vector<Draft> drafts_;  // those that are due to get their own names
+    std::vector<Draft> unrecorded_drafts_;
 };
 
 }  // namespace demonio

@@ -217,6 +217,20 @@ TEST_F(MailboxReader, NoMailIsDeletedWhileTheMailboxOrTheFolderFails) {
     EXPECT_EQ(answers("M_"), 1);
 }
 
+TEST_F(MailboxReader, WhatWasWrittenOfAMailIsKeptWhenSomebodyElseDeletesIt) {
+    arrive(mail_of("half saved", 12, {{"sob.xml", envelope}, {"big.pdf", "x"}}));
+    faulty.fails = [](auto, auto path) { return contains(path, "big.pdf"); };
+    pass();
+    EXPECT_EQ(answers("M_"), 0);
+    auto webmail = mail.open_mailbox(box.login);
+    ASSERT_TRUE(webmail->remove(webmail->list().at(0)));
+    webmail.reset();
+
+    pass();
+
+    EXPECT_EQ(answers("M_"), 1);
+}
+
 // Each file operation in turn fails alone, or is the last thing that the program does.
 TEST_F(MailboxReader, WhateverFailsAnEnvelopeGetsExactlyOneWholeAnswer) {
     struct Crash {};
