@@ -301,14 +301,19 @@ private:
         return true;
     }
 
+    /// Arrows that a box has no use for move between the fields, but never confirm.
     bool take_key(QKeyCombination key) override {
-        const std::size_t field = state_.focus();
-        const bool moves_on = key == QKeyCombination(Qt::Key_Down) && field + 1 < boxes_.size();
-        if ((moves_on || key == QKeyCombination(Qt::Key_Up)) &&
-            state_.fields()[field].kind != Field::Kind::yes_no) {
-            return focusNextPrevChild(moves_on);
+        const Field::Kind kind = state_.fields()[state_.focus()].kind;
+        const bool up = key.key() == Qt::Key_Up;
+        const bool down =
+            key.key() == Qt::Key_Down || (key.key() == Qt::Key_Right && kind == Field::Kind::tick);
+        if (kind == Field::Kind::yes_no || (!up && !down)) {
+            return Screen::take_key(key);
         }
-        return Screen::take_key(key);
+        if (up || state_.focus() + 1 < boxes_.size()) {
+            focusNextPrevChild(down);
+        }
+        return true;
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
