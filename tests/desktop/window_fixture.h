@@ -42,7 +42,7 @@ protected:
     static std::string help_title();
 
     DesktopOperator desk{files};
-    Context screen_context{settings, host, clock, desk, store, files, web};
+    Context screen_context{settings, host, clock, desk, store, files, web, mail};
     Desktop desktop{screen_context, desk.frame()};
 
 private:
