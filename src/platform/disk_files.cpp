@@ -147,8 +147,7 @@ std::optional<std::string> DiskFiles::read(std::string_view file) {
 bool DiskFiles::write(std::string_view file, std::string_view bytes) {
     const fs::path path = host_path(file);
     const OwnChange change(*this, path);
-    // No step picks this name up, and the next attempt overwrites what a crash leaves of it.
-    const fs::path draft = path.parent_path() / path_of('.' + text_of(path.filename()) + ".tmp");
+    const fs::path draft = path.parent_path() / path_of(draft_name(text_of(path.filename())));
     if (os::write_and_flush(draft, bytes) && os::rename_and_flush(draft, path)) {
         return true;
     }

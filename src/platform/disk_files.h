@@ -22,6 +22,10 @@ public:
     bool remove(std::string_view file) override;
     std::filesystem::path host_path(std::string_view path) override;
 
+    /// The name under which a file is written until it is whole. No step picks it up, and the next attempt
+    /// overwrites what a crash leaves of it.
+    [[nodiscard]] static std::string draft_name(const std::string& name) { return '.' + name + ".tmp"; }
+
 private:
     /// The names of one folder that hold capitals, by their lower case; the others need no index. It follows
     /// our own changes, so the folder is listed again only after somebody else's.
