@@ -1,11 +1,24 @@
 #include "support/business.h"
 
+#include <cstdlib>
+#include <ctime>
+
 #include "sandbox/services.h"
 
 namespace demonio {
+namespace {
+
+/// The stand-in writes its times in the zone of the process, which must be that of the fake clock.
+standin::DgiOptions in_montevideo(Clock& clock) {
+    ::setenv("TZ", "<-03>3", 1);
+    ::tzset();
+    return {.now = [&clock] { return clock.instant(); }};
+}
+
+}  // namespace
 
 Business::Business(Database database, std::string company_ruc)
-    : Workplace(database), ruc(std::move(company_ruc)), dgi({.now = [this] { return clock.instant(); }}) {
+    : Workplace(database), ruc(std::move(company_ruc)), dgi(in_montevideo(clock)) {
     sandbox::point_at(settings, dgi);
     settings.passwords.key = "llave de prueba";
     settings.exchange.query_token = std::string(128, 'T');

@@ -1,0 +1,171 @@
+#include "daemon/pass_loop.h"
+
+#include "base/text.h"
+#include "base/xml_text.h"
+#include "daemon/daemon.h"
+#include "daemon/working_day.h"
+#include "sandbox/documents.h"
+
+namespace demonio {
+namespace {
+
+using namespace std::chrono_literals;
+using standin::Action;
+using standin::Behaviour;
+using ::testing::ElementsAre;
+using ::testing::EndsWith;
+using ::testing::IsEmpty;
+using ::testing::SizeIs;
+
+class PassLoop : public ::testing::Test, public WorkingDay {
+protected:
+    int times_shown(std::string_view text) {
+        return static_cast<int>(std::ranges::count(person.statuses, text));
+    }
+    int passes() { return times_shown("El Demonio Despierta . . ."); }
+
+    /// Types each text in turn as a rest begins.
+    void type_in_rests(std::deque<std::string> typed) {
+        person.on_wait = [this, typed](std::chrono::milliseconds time) mutable {
+            if (time > 3s) {
+                person.type(typed.at(0));
+                typed.pop_front();
+            }
+        };
+    }
+};
+
+TEST_F(PassLoop, ALifeRunsUntilTheOperatorSaysNoAndLogsOut) {
+    sql("DELETE FROM LOGIN");
+    std::filesystem::remove(folder.path() / "EFACTUR/RECIBIDS");
+    type_in_rests({"6", "667", "x", "666", "666"});
+    person.answers = {Answer::yes, Answer::no};
+    EXPECT_EQ(run_daemon(context), 0);
+
+    EXPECT_EQ(trim(person.window_caption), "Demonio de ALMACÉN DEL PUERTO S.A.");
+    EXPECT_EQ(passes(), 5);
+    EXPECT_EQ(times_shown("El Demonio está chequeando respuesta de DGI"), 2);
+    EXPECT_EQ(person.questions,
+              std::vector<std::string>(2, "Este Programa no debe ser Detenido\rContinuar ?"));
+    EXPECT_EQ(person.status_line, "El Demonio es Expulsado...");
+    EXPECT_TRUE(files.folder_exists("EFACTUR\\RECIBIDS"));
+    EXPECT_EQ(query("SELECT LogiWkSt, WkstUsua FROM LOGIN"), "PC01|0");
+}
+
+TEST_F(PassLoop, AStartIsRefusedWithItsReason) {
+    const auto refusal = [this] {
+        context._xCryptoPub.reset();
+        EXPECT_EQ(run_daemon(context), 1);
+        return person.notices.back();
+    };
+    std::filesystem::remove(folder.path() / "EFACTUR/ENVIADS");
+    folder.put("EFACTUR/ENVIADS", "a file in the way");
+    EXPECT_EQ(refusal(), R"(No se pudo crear el Directorio .\EFACTUR\ENVIADS\, Imposible Iniciar Demonio)");
+    std::filesystem::remove_all(folder.path() / "EFACTUR");
+    EXPECT_EQ(refusal(), "No se encontró Directorio EFACTUR, Imposible Iniciar Demonio");
+    std::filesystem::remove(folder.path() / "empresa.pem");
+    EXPECT_EQ(refusal(), "No se encontró Certificado Digital, Imposible Iniciar Demonio");
+    EXPECT_EQ(query("SELECT WkstUsua FROM LOGIN"), "667");
+    sql("DROP TABLE LOGIN");
+    EXPECT_THAT(refusal(), EndsWith(" Aborting."));
+}
+
+TEST_F(PassLoop, WhileDgiIsSilentTodaysDocumentsAreSignedAndWait) {
+    sql("INSERT INTO CAETIPO VALUES ('FCTKE', '2020-01-01', '2049-12-31', 'A ', 1, 99, 90200000001)");
+    const DocumentKey today = ticket(1, "A ");
+    const DocumentKey yesterday = ticket(2);
+    set(yesterday, "DocuFchEmi = '2025-03-11'");
+    dgi.set_behaviour(Behaviour::silent);
+    std::string states_when_dgi_returned;
+    person.on_status = [&](std::string_view text) {
+        if (contains(text, "chequeando") && times_shown(text) == 2) {
+            states_when_dgi_returned = state(today) + state(yesterday);
+            dgi.set_behaviour(Behaviour::answering);
+        }
+    };
+    run_turns(2);
+    EXPECT_EQ(states_when_dgi_returned, "10");
+    EXPECT_EQ(state(today) + state(yesterday), "22");
+    EXPECT_EQ(times_shown("El Demonio no puede trabajar porque no hay respuesta de DGI"), 1);
+    EXPECT_THAT(dgi.requests(Action::rate), IsEmpty());  // the probe had already taken this date
+}
+
+TEST_F(PassLoop, APassTakesFiveIssueDatesAndSeriesThatBeginWithABlank) {
+    folder.put("_dgicertificacion.txt", "");
+    sql("INSERT INTO CAETIPO VALUES ('FCTKE', '2020-01-01', '2049-12-31', 'A ', 1, 99, 90200000001)");
+    set(ticket(1), "DocuFchEmi = '2025-03-07'");
+    set(ticket(2), "DocuFchEmi = '2025-03-08'");
+    set(ticket(3), "DocuFchEmi = '2025-03-13'");
+    ticket(4, "A ");
+    run_turns(2);
+    EXPECT_EQ(query("SELECT DocuNro FROM DOCUME WHERE DocuStatDG <> 0"), "2");
+    EXPECT_THAT(dgi.requests(Action::ruc), IsEmpty());
+    EXPECT_THAT(dgi.requests(Action::rate), SizeIs(1));
+}
+
+TEST_F(PassLoop, OldDocumentsAreAskedForDirectlyUntilThatMeetsSilence) {
+    ticket(1);
+    ticket(2);
+    dgi.set_behaviour(Action::estado, Behaviour::silent);
+    run_turns(1);
+    dgi.set_behaviour(Action::estado, Behaviour::answering);
+    dgi.set_behaviour(Action::statcfe, Behaviour::silent);
+    clock.set("2025-03-14 10:00:00");
+    ticket(3);
+    run_turns(1);
+    EXPECT_EQ(query("SELECT DocuStatDG FROM DOCUME ORDER BY DocuNro"), "1\n1\n2");
+    EXPECT_THAT(dgi.requests(Action::statcfe), SizeIs(1));
+
+    dgi.set_behaviour(Behaviour::answering);
+    run_turns(1);
+    EXPECT_EQ(query("SELECT DISTINCT DocuStatDG FROM DOCUME"), "2");
+}
+
+TEST_F(PassLoop, AConfirmedEscFinishesTheTurnAndAStopRequestOnlyTheRow) {
+    for (int number = 1; number <= 4; ++number) {
+        ticket(number);
+    }
+    std::function<void()> interrupt = [this] { person.keys = {escape_key}; };
+    person.on_status = [&](std::string_view text) {
+        if (text.empty() && contains(person.statuses.back(), "Procesando Comprobante")) {
+            interrupt();
+        }
+    };
+    person.answers = {Answer::no, Answer::yes};
+    pdemorv(context);
+    EXPECT_EQ(query("SELECT DocuStatDG FROM DOCUME ORDER BY DocuNro"), "2\n1\n0\n0");
+    EXPECT_EQ(person.status_line, "El Demonio Descansa . . .");
+
+    interrupt = [this] { person.stop = true; };
+    person.questions.clear();
+    EXPECT_EQ(run_daemon(context), 0);
+    EXPECT_EQ(query("SELECT DocuStatDG FROM DOCUME ORDER BY DocuNro"), "2\n1\n1\n0");
+    EXPECT_THAT(person.questions, IsEmpty());
+    EXPECT_EQ(query("SELECT WkstUsua FROM LOGIN"), "0");
+}
+
+TEST_F(PassLoop, ANightReportsYesterdayAgainWhenRejectedAndReconcilesOnce) {
+    sandbox::add_sample_documents(other, clock.today());
+    sql("UPDATE EMPRES SET EmprAlElec = '2025-03-03'");
+    run_turns(1);
+    clock.set("2025-03-13 01:58:00");
+    dgi.reject_next_report();
+    run_turns(2);  // whose first rest ends at 01:59, before the window
+    EXPECT_EQ(times_shown("El Demonio está cerrando el día"), 0);
+
+    clock.set("2025-03-13 02:30:00");
+    run_turns(45);
+    const auto reports = dgi.reports();
+    std::vector<std::string> sends;
+    for (const auto& report : reports) {
+        sends.push_back(report.date + ' ' + std::to_string(report.sequence) + ' ' + report.state);
+    }
+    EXPECT_THAT(sends, ElementsAre("2025-03-12 1 BR", "2025-03-12 2 AR", "2025-03-03 1 AR"));
+    EXPECT_EQ(value_of(reports.at(1).text, "CantComprobantes"), query("SELECT COUNT(*) FROM DOCUME"));
+    EXPECT_THAT(names_in("EFACTUR\\ACEPTADS"),
+                ElementsAre("rep_211234560019_20250303_1.xml", "rep_211234560019_20250312_2.xml"));
+    EXPECT_THAT(dgi.requests(Action::statrep), SizeIs(1));
+}
+
+}  // namespace
+}  // namespace demonio
