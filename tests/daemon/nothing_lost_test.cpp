@@ -4,10 +4,10 @@
 #include "base/text.h"
 #include "base/xml_text.h"
 #include "daemon/daemon.h"
-#include "daemon/faults.h"
 #include "daemon/working_day.h"
 #include "platform/mime.h"
 #include "sandbox/supplier.h"
+#include "support/faults.h"
 
 namespace demonio {
 namespace {

@@ -7,7 +7,7 @@
 #include "platform/mime.h"
 #include "sandbox/supplier.h"
 #include "standin/mailbox.h"
-#include "support/faulty_files.h"
+#include "support/faults.h"
 #include "support/trader.h"
 
 namespace demonio {
@@ -84,9 +84,8 @@ protected:
     }
 
     const std::string envelope = sandbox::supplier_envelope(ruc, clock).toxml();
-    FaultyFiles faulty{files};
     WatchedMail watcher{mail};
-    Context watched{settings, host, clock, person, store, faulty, web, watcher, context._xCryptoPub};
+    Context watched{settings, host, clock, person, store, files, web, watcher, context._xCryptoPub};
 };
 
 TEST_F(MailboxReader, SavesEveryAttachmentAndDeletesWhatIsSpentOrOld) {
@@ -200,17 +199,16 @@ TEST_F(MailboxReader, NoMailIsDeletedWhileTheMailboxOrTheFolderFails) {
     EXPECT_EQ(pdaemdgi8(context), MailboxResult::login_failed);
     settings.mail = real_mail_servers();
 
-    for (const std::string failing : {"write", "move"}) {
-        faulty.fails = [=](auto operation, auto path) {
-            return operation == failing && contains(path, "big.pdf");
-        };
-        pass();
-        pass();
-        EXPECT_THAT(box.mails(), SizeIs(1)) << failing;
-    }
+    const auto inbox = folder.path() / "EFACTUR/RECIBIDS";
+    std::filesystem::remove(inbox);
+    pass();
     EXPECT_TRUE(person.saw("No se pudo guardar un correo"));
+    std::filesystem::create_directories(inbox / "big.pdf");  // now only the second attachment finds no place
+    pass();
+    pass();
+    EXPECT_THAT(box.mails(), SizeIs(1));
 
-    faulty.fails = [](auto, auto) { return false; };
+    std::filesystem::remove(inbox / "big.pdf");
     pass();
     EXPECT_THAT(box.mails(), IsEmpty());
     EXPECT_THAT(received(), ElementsAre("big.pdf"));
@@ -218,8 +216,8 @@ TEST_F(MailboxReader, NoMailIsDeletedWhileTheMailboxOrTheFolderFails) {
 }
 
 TEST_F(MailboxReader, WhatWasWrittenOfAMailIsKeptWhenSomebodyElseDeletesIt) {
-    arrive(mail_of("half saved", 12, {{"sob.xml", envelope}, {"big.pdf", "x"}}));
-    faulty.fails = [](auto, auto path) { return contains(path, "big.pdf"); };
+    arrive(mail_of("half saved", 12, {{"sob.xml", envelope}}));
+    ASSERT_TRUE(files.make_folder("EFACTUR\\.casilla"));  // in the way of the record
     pass();
     EXPECT_EQ(answers("M_"), 0);
     auto webmail = mail.open_mailbox(box.login);
@@ -231,35 +229,39 @@ TEST_F(MailboxReader, WhatWasWrittenOfAMailIsKeptWhenSomebodyElseDeletesIt) {
     EXPECT_EQ(answers("M_"), 1);
 }
 
-// Each file operation in turn fails alone, or is the last thing that the program does.
 TEST_F(MailboxReader, WhateverFailsAnEnvelopeGetsExactlyOneWholeAnswer) {
-    struct Crash {};
     standin::Mailbox quick({.accounts = {{box.address, box.login.password}}});
     settings.mail = {quick.smtp_port(), quick.pop3_port(), MailSecurity::none};
     std::size_t sent = 0;
-    for (const bool crashes : {false, true}) {
-        for (int turn = 0, countdown = -1; countdown < 0; ++turn) {
-            SCOPED_TRACE(fmt::format("operation {}, crash {}", turn, crashes));
+    for (const Failure failure : {Failure::error, Failure::lost_answer, Failure::crash}) {
+        for (int turn = 1;; ++turn) {
             quick.deliver(box.address, mail_of("", 1, {{fmt::format("sob{}.xml", ++sent), envelope}}));
-            countdown = turn;
-            faulty.fails = [&](auto, auto) { return countdown-- == 0 && (crashes ? throw Crash() : true); };
+            Faults faults(failure, turn);
+            FaultyFiles faulty_files(files, faults);
+            FaultyMail faulty_mail(mail, faults);
+            Context faulty{settings,           host, clock, person, store, faulty_files, web, faulty_mail,
+                           context._xCryptoPub};
             try {
-                pass();
+                pdaemdgi8(faulty);
+                pdaemdgi6(faulty);
             } catch (const Crash&) {
                 pdaemdgi6(context);  // as after a restart with the mail server down
             }
+            SCOPED_TRACE(faults.struck);
             ASSERT_LE(answers("M_"), names_in("EFACTUR\\ACEPTADS").size());
 
-            faulty.fails = [](auto, auto) { return false; };
             pass();
             ASSERT_THAT(
                 std::vector({answers("M_"), answers("ME_"), files.list("EFACTUR", "*sob*").size() / 2}),
                 Each(sent));
             ASSERT_THAT(received(), IsEmpty());
             ASSERT_THAT(quick.mails(box.address), IsEmpty());
+            if (faults.struck.empty()) {
+                break;
+            }
         }
     }
-    EXPECT_GT(sent, 20);
+    EXPECT_GT(sent, 45);
 }
 
 }  // namespace
