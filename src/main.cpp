@@ -1,5 +1,8 @@
 // Puts the real implementations together.
+#include <functional>
+
 #include "daemon/daemon.h"
+#include "desktop/desktop_operator.h"
 #include "platform/curl_mail.h"
 #include "platform/curl_web_service.h"
 #include "platform/disk_files.h"
@@ -10,7 +13,8 @@
 namespace demonio {
 namespace {
 
-int run(Operator& person) {
+/// `attach` hands the finished context to an operator who has screens to run on it.
+int run(Clock& clock, Files& files, Operator& person, const std::function<void(Context&)>& attach) {
     Settings settings;
     try {
         settings = load_settings(settings_file_name);
@@ -20,13 +24,23 @@ int run(Operator& person) {
     }
     const auto keep_responsive = [&person] { person.keep_responsive(); };
     const Host host = Host::this_computer();
-    SystemClock clock;
     OdbcDataStore store(settings.database, keep_responsive);
-    DiskFiles files(".", clock);
     CurlWebService web(settings, keep_responsive);
     CurlMail mail(settings.mail, keep_responsive);
     Context context{settings, host, clock, person, store, files, web, mail};
+    attach(context);
     return run_daemon(context);
+}
+
+int run_on_desktop_or_terminal() {
+    SystemClock clock;
+    DiskFiles files(".", clock);
+    if (const WindowSystem windows; windows.usable()) {
+        DesktopOperator person(files);
+        return run(clock, files, person, [&person](Context& context) { person.attach(context); });
+    }
+    TerminalOperator person;
+    return run(clock, files, person, [](Context& /*context*/) {});
 }
 
 }  // namespace
@@ -34,6 +48,5 @@ int run(Operator& person) {
 
 int main() {
     demonio::os::catch_stop_signals();
-    demonio::TerminalOperator person;
-    return demonio::run(person);
+    return demonio::run_on_desktop_or_terminal();
 }

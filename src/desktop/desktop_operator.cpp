@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
+#include <clocale>
 #include <iostream>
 
 #include "desktop/frame.h"
@@ -29,6 +30,8 @@ WindowSystem::WindowSystem() {
     qputenv("QT_QPA_PLATFORM", qEnvironmentVariable("QT_QPA_PLATFORM", usual).toUtf8() + ";offscreen");
 #endif
     application_ = std::make_unique<Application>();
+    // Qt has adopted the user's locale, whose decimal comma must not reach the database drivers.
+    std::setlocale(LC_NUMERIC, "C");
     if (QApplication::platformName() == "offscreen") {
         application_.reset();
         return;
