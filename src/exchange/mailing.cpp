@@ -73,13 +73,15 @@ MailResult send(Context& context, const Addressee& kind, const Correspondent& to
         return MailResult::no_account;
     }
     const auto bytes = context.files.read(parcel.path);
-    const auto raw = bytes ? compose_mail({.from = account->sender,
-                                           .to = to,
-                                           .subject = parcel.subject,
-                                           .text = kind.text + parcel.subject,
-                                           .attachments = {{file_name_of(parcel.path), *bytes}},
-                                           .date = context.clock.instant()})
-                           : std::nullopt;
+    if (!bytes) {
+        return MailResult::send_failed;
+    }
+    const auto raw = compose_mail({.from = account->sender,
+                                   .to = to,
+                                   .subject = parcel.subject,
+                                   .text = kind.text + parcel.subject,
+                                   .attachments = {{file_name_of(parcel.path), *bytes}},
+                                   .date = context.clock.instant()});
     if (!raw) {
         return MailResult::send_failed;
     }
