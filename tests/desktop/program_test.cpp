@@ -62,6 +62,7 @@ protected:
         return trim(
             store_.first("SELECT UsuaWkSt FROM USUARI WHERE UsuaCod = 5"_sql).value().text("UsuaWkSt"));
     }
+    std::vector<std::string> first_row(Sql select) { return store_.first(select).value().values(); }
 
     TempFolder folder;
 
@@ -93,6 +94,28 @@ TEST_F(DesktopProgram, AWindowsUserWithoutAWorkstationPicksOne) {
     EXPECT_EQ(stored_workstation(), "CAJA2");
     EXPECT_EQ(user_at("CAJA2"), 0);
     EXPECT_EQ(user_at("CAJA1"), 9);
+}
+
+TEST_F(DesktopProgram, TheKeyboardAloneAddsABranchAndAWorkstationInIt) {
+    switch_to_windows_users();
+    const auto run = on_display(R"(
+        keys_for() { wait_until has_keyboard "$1"; xdotool key "${@:2}"; }
+        start
+        press_until space has_keyboard 'Seleccionar Puesto'
+        keys_for 'Seleccionar Puesto'   F6
+        keys_for 'Puestos'              N U E V O Return c a j a Return F4
+        keys_for 'Seleccionar Sucursal' F6
+        keys_for 'Sucursal'             7 Return p r a d o alt+c Escape
+        keys_for 'Seleccionar Sucursal' ctrl+End Return
+        keys_for 'Puestos'              Tab space Return Escape
+        keys_for 'Seleccionar Puesto'   Tab N U E V O Return Return Return
+        end_by_keys)");
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_EQ(stored_workstation(), "NUEVO");
+    EXPECT_THAT(
+        first_row(R"(SELECT WkStDesc, WkstRemoto, SucuNom FROM LOGIN JOIN SUCU ON SUCU.SucuCod = LOGIN.SucuCod
+                     WHERE LogiWkSt = 'NUEVO' AND SUCU.SucuCod = 7)"_sql),
+        ::testing::ElementsAre(fit("caja", 30), "S", fit("PRADO", 25)));
 }
 
 TEST_F(DesktopProgram, ASignalClosesAnOpenQuestionAndGoesThroughTheShutdown) {
