@@ -122,6 +122,19 @@ TEST_F(MaintenanceWindowTest, SelectAndThePromptTakeWhatTheListHandsBack) {
     tlogin(desktop);
 }
 
+TEST_F(MaintenanceWindowTest, TheButtonAndTheMenuDeleteTheRowOnShow) {
+    on_workstations([] {
+        click(part("delete"));
+        ASSERT_EQ(text_of("LogiWkSt"), "PC02");
+        part<QAction>("Eliminar").trigger();
+        EXPECT_EQ(text_of("LogiWkSt"), "PC03");
+    });
+    in_box("Realmente desea eliminar estos datos?", "Sí");
+    in_box("Realmente desea eliminar estos datos?", "Sí");
+    tlogin(desktop);
+    EXPECT_EQ(query("SELECT LogiWkSt FROM LOGIN"), "PC03");
+}
+
 TEST_F(MaintenanceWindowTest, TheBranchScreenShowsWhoWorksWhereAndTheLogoOfTheTypedCode) {
     QImage logo(4, 4, QImage::Format_RGB32);
     logo.fill(Qt::red);
