@@ -16,6 +16,8 @@ using ::testing::HasSubstr;
 constexpr char prelude[] = R"sh(
     trap 'kill $(jobs -p) 2>/dev/null; wait' EXIT
     unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+    echo leak:libdbus-1 >leaks  # it loses a buffer when Qt finds no session bus
+    export LSAN_OPTIONS=suppressions=$PWD/leaks
     Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1024x768x24 3>display 2>/dev/null &
     wait_until() { until "$@" 2>/dev/null; do sleep 0.05; done; }
     wait_until test -s display
