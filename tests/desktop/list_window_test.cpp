@@ -168,6 +168,27 @@ TEST_F(ListWindowTest, BranchBoxesTakeDigitsCapitalsAndTheCalculatorsResult) {
     EXPECT_EQ(wselsucu(desktop, 0), 49);
 }
 
+TEST_F(ListWindowTest, AgregarReloadsAndAPanelOverTheSamePanelHasAChoiceOfItsOwn) {
+    in_window("CW441", [] {
+        press(Qt::Key_Down);
+        press(Qt::Key_F6);
+        EXPECT_EQ(rows_shown(), 4);
+        EXPECT_EQ(text_of("mode_panel"), "");
+        press(Qt::Key_Return);
+    });
+    in_window("CT139", [this] {
+        click(part("select"));
+        EXPECT_EQ(text_of("LogiWkSt"), "OFICINA");
+        store.write("INSERT INTO LOGIN (LogiWkSt) VALUES ('ALTILLO')"_sql);
+        press(Qt::Key_Escape);
+    });
+    in_window("CW441", [] {
+        press(Qt::Key_End, Qt::ControlModifier);
+        press(Qt::Key_Return);
+    });
+    EXPECT_EQ(wselpues(desktop, "OFI"), "ALTILLO   ");
+}
+
 TEST_F(ListWindowTest, ADatabaseFailureClosesThePanelAndReachesItsCaller) {
     in_window("CW441", [this] {
         sql("DROP TABLE LOGIN");
