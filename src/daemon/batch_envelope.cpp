@@ -104,7 +104,7 @@ void write_envelope(Context& context, const EnvelopeSender& sender, const Batch&
     if (!writefilefromstring(
             context.files, path,
             sender.wrap(Idemisor, iso_datestring(context.clock), batch.keys.size(), batch.cfes))) {
-        context.person.status("No se pudo escribir " + path);
+        context.person.warning("No se pudo escribir " + path);
         return;
     }
     for (const DocumentKey& key : batch.keys) {

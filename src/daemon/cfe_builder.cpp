@@ -304,7 +304,7 @@ BuiltCfe pcargacfe(Context& context, const DocumentKey& key) {
     try {
         return build(context, key);
     } catch (const CfeRefusal& refusal) {
-        context.person.status(fmt::format("No se puede emitir {}: {}", key.label(), refusal.what()));
+        context.person.warning(fmt::format("No se puede emitir {}: {}", key.label(), refusal.what()));
         return {.error = refusal.error};
     }
 }

@@ -133,7 +133,7 @@ private:
         const std::string time = context_.clock.now().time_text();
         if (time > "02:00:00" && time < "03:00:00") {
             person_.status("El Demonio está cerrando el día");
-            std::ignore = prepdiar(context_, yesterday());
+            prepdiar(context_, yesterday());
         } else if (time > "03:00:00" && time < "04:00:00" && !reconciled_) {
             pdaemdgi10(context_);
             reconciled_ = true;

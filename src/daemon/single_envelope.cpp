@@ -134,7 +134,8 @@ private:
             if (writefilefromstring(context_.files, path, text)) {
                 return text;
             }
-            context_.person.status(fmt::format("Comprobante {}: no se pudo escribir {}", key_.label(), path));
+            context_.person.warning(
+                fmt::format("Comprobante {}: no se pudo escribir {}", key_.label(), path));
             return std::nullopt;
         }
         std::string held = readstringfromfile(context_.files, path);
@@ -147,8 +148,8 @@ private:
 
     /// The same type and number in another series give the same name.
     void report_name_taken(const std::string& path) {
-        context_.person.status(fmt::format("Comprobante {} en espera: otro comprobante ocupa el nombre {}",
-                                           key_.label(), file_name_of(path)));
+        context_.person.warning(fmt::format("Comprobante {} en espera: otro comprobante ocupa el nombre {}",
+                                            key_.label(), file_name_of(path)));
     }
 
     [[nodiscard]] std::string reference(Date signed_on) const {

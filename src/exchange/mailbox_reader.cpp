@@ -92,7 +92,7 @@ private:
         const auto mail = receive(id, "El Demonio está Consultando Bandeja de Entrada ..");
         if (mail &&
             !saved_.save(key_of(id), {day_of(*mail), is_spent_once_saved(*mail)}, mail->attachments)) {
-            context_.person.status("No se pudo guardar un correo recibido; queda en la Bandeja de Entrada");
+            context_.person.warning("No se pudo guardar un correo recibido; queda en la Bandeja de Entrada");
         }
     }
 
@@ -126,7 +126,7 @@ MailboxResult read_mailbox(Context& context) {
     }
     auto saved = SavedMails::load(context.files, folders);
     if (!saved) {
-        context.person.status("No se pudo leer el registro de correos recibidos");
+        context.person.warning("No se pudo leer el registro de correos recibidos");
         return MailboxResult::not_deleted;
     }
     Sweeps sweeps(context, account->login, *saved);

@@ -145,7 +145,7 @@ void pdaemdgi6(Context& context) {
         if (is_received_envelope(context.files, folders.received, name)) {
             context.person.status("Analizando Sobre Recibido " + name);
             if (packcfe(context, folders.received + name) == AnswerResult::not_an_envelope) {
-                context.person.status("Sobre Recibido ilegible, movido a RECHAZDS sin respuesta: " + name);
+                context.person.warning("Sobre Recibido ilegible, movido a RECHAZDS sin respuesta: " + name);
             }
         }
     }

@@ -20,6 +20,8 @@ public:
     virtual void caption(std::string_view text) = 0;
     /// Replaces the status line; a blank text clears it.
     virtual void status(std::string_view text) = 0;
+    /// A status text about work that could not be done, which a window also keeps in sight for a while.
+    virtual void warning(std::string_view text) { status(text); }
     /// Shows `text` until it is acknowledged.
     virtual void notice(std::string_view text) = 0;
     /// A carriage return in `text` begins a new line.

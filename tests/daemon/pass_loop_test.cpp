@@ -4,6 +4,8 @@
 #include "base/xml_text.h"
 #include "daemon/daemon.h"
 #include "daemon/working_day.h"
+#include "documents/report.h"
+#include "reporting/daily_report.h"
 #include "sandbox/documents.h"
 
 namespace demonio {
@@ -165,6 +167,34 @@ TEST_F(PassLoop, ANightReportsYesterdayAgainWhenRejectedAndReconcilesOnce) {
     EXPECT_THAT(names_in("EFACTUR\\ACEPTADS"),
                 ElementsAre("rep_211234560019_20250303_1.xml", "rep_211234560019_20250312_2.xml"));
     EXPECT_THAT(dgi.requests(Action::statrep), SizeIs(1));
+}
+
+TEST_F(PassLoop, EachSummaryOfTheReportTotalsWhatItsCfesSay) {
+    sandbox::add_sample_documents(other, clock.today());
+    run_turns(1);
+    ASSERT_EQ(query("SELECT DISTINCT DocuStatDG FROM DOCUME"), "2");
+    const std::string report = readstringfromfile(files, prepdiar(context, clock.today()).path);
+
+    std::map<int, Decimal> signed_totals;
+    std::map<int, Decimal> leeway;  // a foreign CFE is rounded in its own currency, the report in pesos
+    for (const standin::Envelope& envelope : dgi.envelopes()) {
+        const int type = envelope.cfes.at(0).id.type;
+        const auto amount = [&](const char* name) { return Decimal::parse(value_of(envelope.text, name)); };
+        const Decimal rate = std::max(amount("TpoCambio"), Decimal(1));
+        signed_totals[type] += amount(type == 182 ? "MntTotRetenido" : "MntTotal") * rate;
+        leeway[type] += rate == 1 ? 0 : rate * Decimal::parse("0.02");
+    }
+    ASSERT_THAT(signed_totals, SizeIs(8));
+    for (const SummaryMember& member : summary_members) {
+        const int type = member.dgi_type;
+        Decimal reported;
+        for (const auto& total :
+             all_tokens(gettoken(report, member.element), type == 182 ? "TotMntRetenido" : "TotMntTotal")) {
+            reported += Decimal::parse(getvalue(total));
+        }
+        EXPECT_LE(std::max(reported - signed_totals[type], signed_totals[type] - reported), leeway[type])
+            << type;
+    }
 }
 
 }  // namespace
