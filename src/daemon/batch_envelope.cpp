@@ -56,7 +56,10 @@ std::string cfe_to_pack(Context& context, const DocumentKey& key, Date issue_dat
         return pcargacfe3(context, key).signed_text;
     }
     const bool undecided = state == DgiState::not_signed || state == DgiState::pending;
-    return undecided && row->date("DocuFirmaF") == issue_date ? gettoken(row->text("DocuXML"), "CFE") : "";
+    // Signed by a batch that was never written: whichever day that was, nothing else may ever deliver it.
+    const bool left_over = is_blank(row->text("DocuSobre")) && row->big_integer("DocuIdResp") == key.DocuNro;
+    const bool packs = undecided && (row->date("DocuFirmaF") == issue_date || left_over);
+    return packs ? gettoken(row->text("DocuXML"), "CFE") : "";
 }
 
 Batch collect(Context& context, Date issue_date, std::string_view class_word) {

@@ -141,15 +141,17 @@ TEST_F(Envelopes, ABatchOf250IsAcceptedAndTheNextDocumentWaits) {
 
 TEST_F(Envelopes, ABatchThatCannotBeWrittenMarksNoRowAndIsPackedAgain) {
     const DocumentKey key = ticket(1);
+    const Date issued = clock.today() - 1;
+    set(key, "DocuFchEmi = '2025-03-11'");
     const auto obstacle = obstruct("1000");
-    psobredgi(context, clock.today(), "eTck");
+    psobredgi(context, issued, "eTck");
     EXPECT_EQ(column(key, "DocuStatDG, DocuSobre, DocuIdResp"), "1||1");
     EXPECT_TRUE(person.saw("No se pudo escribir"));
 
     std::filesystem::remove_all(obstacle);
-    psobredgi(context, clock.today() - 1, "eTck");
-    EXPECT_THAT(names_in("EFACTUR"), IsEmpty());
-    psobredgi(context, clock.today(), "eTck");
+    psobredgi(context, issued, "eTck");
+    psobredgi(context, issued, "eTck");  // which finds it in an envelope, and signed on another day
+    EXPECT_THAT(names_in("EFACTUR"), SizeIs(1));
     EXPECT_THAT(valid_envelope("1000"), HasSubstr(column(key, "DocuXML") + "\n</EnvioCFE>"));
     EXPECT_EQ(pcargacfe3(context, key).error, BatchCfeResult::nothing_returned);
 }
