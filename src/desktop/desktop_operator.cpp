@@ -60,6 +60,10 @@ void DesktopOperator::status(std::string_view text) {
     frame_->set_message(text);
 }
 
+void DesktopOperator::warning(std::string_view text) {
+    frame_->warn(text);
+}
+
 void DesktopOperator::notice(std::string_view text) {
     // A failed start must also reach whoever started the program from a script.
     std::cerr << text << std::endl;

@@ -34,6 +34,7 @@ public:
 
     void caption(std::string_view text) override;
     void status(std::string_view text) override;
+    void warning(std::string_view text) override;
     void notice(std::string_view text) override;
     Answer question(std::string_view text, Answer by_default) override;
     std::optional<char> wait_for_key(std::chrono::milliseconds timeout) override;

@@ -2,6 +2,7 @@
 
 #include <QBoxLayout>
 #include <QCoreApplication>
+#include <QDockWidget>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
@@ -64,10 +65,11 @@ Frame::Frame(Files& files) {
     setWindowIcon(picture(files, "demonioDGI.bmp"));
     add_menus();
     add_daemon_window(files);
+    add_warning_strip();
     setStatusBar(new_status_bar());
     watch_stop_signals();
     setGeometry(
-        QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, {680, 280}, screen()->availableGeometry()));
+        QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, {720, 320}, screen()->availableGeometry()));
     show();
     activateWindow();
     process_events();
@@ -97,6 +99,7 @@ void Frame::add_daemon_window(Files& files) {
     auto* area = new QMdiArea;
     area->setBackground(palette().window().color().darker(112));
     setCentralWidget(area);
+    area->installEventFilter(this);
     daemon_window_ = area->addSubWindow(background);
     daemon_window_->setObjectName("CW1375");
     daemon_window_->setWindowIcon(windowIcon());
@@ -105,6 +108,36 @@ void Frame::add_daemon_window(Files& files) {
     setFocusPolicy(Qt::StrongFocus);
     area->setFocusProxy(this);
     daemon_window_->setFocusProxy(this);
+}
+
+void Frame::add_warning_strip() {
+    warning_strip_ = new QLabel;
+    warning_strip_->setObjectName("warnings");
+    warning_strip_->setTextFormat(Qt::PlainText);
+    warning_strip_->setWordWrap(true);
+    warning_strip_->setStyleSheet("#warnings { color: #5c3c00; background: #fff3cd; padding: 6px 8px }");
+    auto* dock = new QDockWidget;
+    dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    dock->setTitleBarWidget(new QWidget);
+    dock->setWidget(warning_strip_);
+    addDockWidget(Qt::BottomDockWidgetArea, dock);
+    dock->hide();
+}
+
+void Frame::warn(std::string_view text) {
+    warnings_.append(qt(text).simplified());
+    show_warnings();
+    set_message(text);
+}
+
+void Frame::show_warnings() {
+    constexpr qsizetype most_lines = 3;
+    QStringList lines = warnings_.mid(0, most_lines);
+    if (warnings_.size() > most_lines) {
+        lines.append(QString("... y %1 más").arg(warnings_.size() - most_lines));
+    }
+    warning_strip_->setText(lines.join('\n'));
+    warning_strip_->parentWidget()->setVisible(!lines.isEmpty());
 }
 
 void Frame::centre_daemon_window() {
@@ -232,6 +265,10 @@ void Frame::show_help(int topic) {
 }
 
 std::optional<char> Frame::wait_for_key(std::chrono::milliseconds timeout) {
+    if (timeout >= std::chrono::minutes(1)) {
+        show_warnings();
+        warnings_.clear();
+    }
     if (timeout.count() <= 0) {
         keep_responsive();
     } else if (keys_.empty() && !stop_requested()) {
@@ -305,11 +342,10 @@ void Frame::keyPressEvent(QKeyEvent* event) {
     }
 }
 
-void Frame::resizeEvent(QResizeEvent* /*event*/) {
-    centre_daemon_window();
-}
-
 bool Frame::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == centralWidget() && event->type() == QEvent::Resize) {
+        centre_daemon_window();
+    }
     if (watched == daemon_window_ && event->type() == QEvent::Close) {
         closeEvent(static_cast<QCloseEvent*>(event));
         return true;

@@ -9,6 +9,7 @@
 
 class QDialog;
 class QEventLoop;
+class QLabel;
 class QMdiSubWindow;
 
 namespace demonio {
@@ -24,6 +25,9 @@ public:
     void set_caption(std::string_view text);
     void set_message(std::string_view text);
     [[nodiscard]] const std::string& message() const { return message_; }
+    /// The status line moves on within a moment, so a warning also stays above it until a turn of the
+    /// daemon has gone by without it.
+    void warn(std::string_view text);
     /// Shows a screen's mode, such as "Insertar"; an empty text greys the mode panel.
     void set_mode(std::string_view text);
     /// Another view of the status bar, for a child window that may cover the frame's own.
@@ -54,18 +58,21 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void add_menus();
     void add_daemon_window(Files& files);
+    void add_warning_strip();
+    void show_warnings();
     void centre_daemon_window();
     void watch_stop_signals();
     void process_events();
     void close_top_window();
 
     QMdiSubWindow* daemon_window_ = nullptr;
+    QLabel* warning_strip_ = nullptr;
+    QStringList warnings_;  // since the last rest began
     std::string message_;
     std::string mode_;
     std::vector<QDialog*> modal_windows_;

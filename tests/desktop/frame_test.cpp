@@ -17,6 +17,20 @@ TEST_F(FrameTest, ShowsCaptionStatusAndHelp) {
     EXPECT_EQ(help_title(), "El Demonio");
 }
 
+TEST_F(FrameTest, AWarningStaysInSightUntilATurnGoesByWithoutIt) {
+    const auto rest = [this] {
+        type("x");
+        EXPECT_EQ(desk.wait_for_key(60s), 'x');
+    };
+    desk.warning("No se puede emitir");
+    desk.status("El Demonio Descansa . . .");
+    rest();
+    EXPECT_EQ(text_of("warnings"), "No se puede emitir");
+    EXPECT_TRUE(part("warnings").isVisible());
+    rest();
+    EXPECT_FALSE(part("warnings").isVisible());
+}
+
 TEST_F(FrameTest, KeysAreKeptUntilAskedForAndEndAWait) {
     EXPECT_EQ(desk.wait_for_key(5ms), std::nullopt);
     type("6a");
