@@ -1,6 +1,7 @@
 #include "platform/mime.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 
 #include <gmime/gmime.h>
@@ -87,6 +88,35 @@ void set_headers(GMimeMessage* message, const OutgoingMail& mail) {
     const std::unique_ptr<char, decltype(&g_free)> id(g_mime_utils_generate_message_id(domain.c_str()),
                                                       g_free);
     g_mime_message_set_message_id(message, id.get());
+}
+
+/// Takes a line off the front of `raw`, with the lines that continue it.
+std::string_view take_folded_line(std::string_view& raw) {
+    std::size_t end = 0;
+    do {
+        end = std::min(raw.find('\n', end), raw.size() - 1) + 1;
+    } while (end < raw.size() && (raw[end] == ' ' || raw[end] == '\t'));
+    const std::string_view line = raw.substr(0, end);
+    raw.remove_prefix(end);
+    return line;
+}
+
+/// In a list of addresses GMime recurses at each group ("name:") until the stack overflows, and may read on
+/// to the end from each comma. A forwarded mail's headers can stand anywhere, so every line is looked at.
+bool has_absurd_addresses(std::string_view raw) {
+    constexpr std::array<std::string_view, 6> headers{"from", "sender", "reply-to", "to", "cc", "bcc"};
+    constexpr int most_groups = 200;
+    std::int64_t steps_left = 200'000'000;  // enough for two thousand recipients
+    while (!raw.empty()) {
+        const std::string_view line = take_folded_line(raw);
+        if (std::ranges::count(headers, to_lower(line.substr(0, line.find_first_of(": \t")))) > 0) {
+            steps_left -= std::ranges::count(line, ',') * std::ssize(line);
+            if (steps_left < 0 || std::ranges::count(line, ':') > most_groups) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 std::string sender_of(GMimeMessage* message) {
@@ -188,6 +218,9 @@ std::optional<std::string> compose_mail(const OutgoingMail& mail) {
 }
 
 std::optional<IncomingMail> parse_mail(std::string_view raw) {
+    if (has_absurd_addresses(raw)) {
+        return std::nullopt;
+    }
     start_gmime();
     const Owned<GMimeParser> parser(g_mime_parser_new_with_stream(stream_of(raw).get()));
     const Owned<GMimeMessage> message(g_mime_parser_construct_message(parser.get(), nullptr));

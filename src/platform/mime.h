@@ -41,7 +41,8 @@ struct IncomingMail {
     std::vector<Attachment> attachments;
 };
 
-/// Nothing when `raw` is no mail, or is so broken that an attachment could be hidden in it.
+/// Nothing when `raw` is no mail, has lists of addresses that no real mail has, or is so broken that an
+/// attachment could be hidden in it.
 [[nodiscard]] std::optional<IncomingMail> parse_mail(std::string_view raw);
 
 }  // namespace demonio

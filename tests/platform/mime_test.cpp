@@ -22,6 +22,10 @@ OutgoingMail sample() {
             .date = day + 13h};
 }
 
+std::string repeated(std::string_view text, std::size_t times) {
+    return strt(std::string(times, '*'), "*", text);
+}
+
 /// "name=bytes;" for each attachment, or "refused".
 std::string attachments_of(std::string_view raw) {
     const auto mail = parse_mail(raw);
@@ -60,10 +64,8 @@ TEST(Mime, NoTextAddsAHeaderOrARecipient) {
 
 TEST(Mime, FindsAttachmentsHoweverTheyArePacked) {
     const std::string mixed = "Content-Type: multipart/mixed; boundary=b\n\n";
-    std::string too_deep;
-    for (int level = 0; level < 2000; ++level) {
-        too_deep += "Content-Type: message/rfc822\n\n";
-    }
+    const std::string too_deep = repeated("Content-Type: message/rfc822\n\n", 2000);
+    const std::string groups_in_groups = repeated("a:\n ", 200'000);
     const std::vector<std::pair<std::string, std::string>> cases{
         {"Subject: hola\n\nSolo texto", ""},
         {"Content-Type: text/xml; name=a.xml\n\n<a/>", "a.xml=<a/>;"},
@@ -86,6 +88,10 @@ TEST(Mime, FindsAttachmentsHoweverTheyArePacked) {
         {"\x01 no es un correo", "refused"},
         {mixed + "--other\nContent-Type: text/xml; name=a.xml\n\n<a/>\n--other--\n", "refused"},
         {too_deep + "Content-Type: text/xml; name=a.xml\n\n<a/>", "refused"},
+        {"From: " + groups_in_groups + "\n\nhola", "refused"},
+        {"Content-Type: message/rfc822\n\ncC : " + groups_in_groups + "\n\nhola", "refused"},
+        {"To: " + repeated("a,", 20'000) + "\n\nhola", "refused"},
+        {"To: " + repeated("Cliente <cliente@example.test>,\n ", 2000) + "\n\nhola", ""},
     };
     for (const auto& [raw, expected] : cases) {
         EXPECT_EQ(attachments_of(raw), expected) << raw.substr(0, 200);
