@@ -6,6 +6,8 @@
 
 #include <fmt/core.h>
 
+#include "base/text.h"
+
 namespace demonio {
 
 SavedMails::SavedMails(Files& files, const InvoiceFolders& folders)
@@ -37,9 +39,16 @@ std::optional<SavedMail> SavedMails::safely_saved(const std::string& key) const 
 
 bool SavedMails::save(const std::string& key, SavedMail mail, const std::vector<Attachment>& attachments) {
     std::vector<Draft> drafts;
+    // Namesakes are numbered here: on the disk, each would be compared with all those before it.
+    std::map<std::string, std::set<std::string_view>> contents_by_name;
     for (const Attachment& attachment : attachments) {
+        const std::string name = attachment.name.empty() ? "adjunto" : plain_file_name(attachment.name);
+        auto& namesakes = contents_by_name[to_lower(name)];
+        if (!namesakes.insert(attachment.bytes).second) {
+            continue;
+        }
         drafts.push_back({received_folder_, key, std::to_string(drafts.size()),
-                          attachment.name.empty() ? "adjunto" : plain_file_name(attachment.name)});
+                          namesakes.size() > 1 ? numbered_name(name, namesakes.size()) : name});
         if (!files_.write(drafts.back().path(), attachment.bytes)) {
             return false;
         }

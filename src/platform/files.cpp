@@ -15,16 +15,10 @@ std::size_t name_position(std::string_view path) {
     return path.find_last_of("\\/") + 1;
 }
 
-std::string numbered(std::string_view path, int number) {
-    const std::size_t dot = path.rfind('.');
-    const std::size_t end = dot != std::string_view::npos && dot > name_position(path) ? dot : path.size();
-    return fmt::format("{}~{}{}", path.substr(0, end), number, path.substr(end));
-}
-
 /// The first of `path` and its numbered forms that is free or already holds `bytes`.
 std::optional<std::string> place_for(Files& files, std::string_view path, std::string_view bytes) {
     std::string candidate(path);
-    for (int number = 2; files.exists(candidate); ++number) {
+    for (std::size_t number = 2; files.exists(candidate); ++number) {
         const auto held = files.read(candidate);
         if (!held) {
             return std::nullopt;
@@ -32,7 +26,7 @@ std::optional<std::string> place_for(Files& files, std::string_view path, std::s
         if (*held == bytes) {
             break;
         }
-        candidate = numbered(path, number);
+        candidate = numbered_name(path, number);
     }
     return candidate;
 }
@@ -65,6 +59,12 @@ int xadir(Files& files, std::string_view mask, array& listing) {
         listing.assign(listing.tope() + 1, {file.name, {}, file.date});
     }
     return listing.tope();
+}
+
+std::string numbered_name(std::string_view path, std::size_t number) {
+    const std::size_t dot = path.rfind('.');
+    const std::size_t end = dot != std::string_view::npos && dot > name_position(path) ? dot : path.size();
+    return fmt::format("{}~{}{}", path.substr(0, end), number, path.substr(end));
 }
 
 std::optional<std::string> write_beside(Files& files, std::string_view path, std::string_view bytes) {

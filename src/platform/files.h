@@ -53,8 +53,10 @@ public:
 /// column 3. Gives their number.
 int xadir(Files& files, std::string_view mask, array& listing);
 
-/// Writes a record that must not replace another: when `path` holds other content, the newcomer gets a number
-/// before its extension ("a.xml", "a~2.xml"). Gives the path that holds `bytes`, or nothing on failure.
+/// `path` with a number before its extension: "a.xml", "a~2.xml".
+[[nodiscard]] std::string numbered_name(std::string_view path, std::size_t number);
+/// Writes a record that must not replace another: when `path` holds other content, the newcomer gets a
+/// `numbered_name`. Gives the path that holds `bytes`, or nothing on failure.
 [[nodiscard]] std::optional<std::string> write_beside(Files& files, std::string_view path,
                                                       std::string_view bytes);
 /// Moves a record to `to`, or beside it as `write_beside` does. On failure the record is not lost.

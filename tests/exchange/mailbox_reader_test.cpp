@@ -164,6 +164,23 @@ TEST_F(MailboxReader, EnvelopesOfOneNameAreAllAnsweredAndAllKept) {
     EXPECT_THAT(names_in("EFACTUR\\ACEPTADS"), ElementsAre("sob.xml", "sob~2.xml", "sob~3.xml"));
 }
 
+TEST_F(MailboxReader, NamesakesInOneMailCostAFewFileOperationsEach) {
+    constexpr int count = 100;
+    std::vector<Attachment> attachments;
+    for (int i = 0; i < 2 * count; ++i) {
+        attachments.push_back({"a.pdf", std::to_string(i % count)});
+    }
+    arrive(mail_of("namesakes", 12, attachments));
+    Faults faults(Failure::error, 5 * count);
+    FaultyFiles counted(files, faults);
+    Context limited{settings, host, clock, person, store, counted, web, mail};
+
+    pdaemdgi8(limited);
+
+    EXPECT_EQ(faults.struck, "");
+    EXPECT_THAT(received(), SizeIs(count));
+}
+
 TEST_F(MailboxReader, HostileMailsStayInsideTheFolderAndStopNothing) {
     arrive(
         "Subject: broken\r\nDate: 1 Mar 2025 10:00:00 -0300\r\nContent-Type: multipart/mixed\r\n\r\nsob\r\n");
