@@ -98,7 +98,7 @@ Decimal::Fraction Decimal::fraction() const {
 Decimal Decimal::parse(std::string_view text) {
     // Texts come from strangers too, and arithmetic on a number of endless length would be endless.
     constexpr std::size_t longest_text = 100;
-    constexpr std::int64_t largest_exponent = 400;
+    constexpr std::int64_t largest_exponent = 30;
 
     text = text.substr(std::min(text.find_first_not_of(" \t\r\n"), text.size()), longest_text);
     const int sign = !take(text, '+') && take(text, '-') ? -1 : 1;

@@ -23,19 +23,20 @@ constexpr char no_answer[] = "No hubo respuesta de DGI";
 std::string verdicts_by_envelope(Context& context, int dgi_type, const DocumentKey& key) {
     const auto envelopes =
         all_tokens(xEnviosCFE(context, dgi_type, key.series(), key.DocuNro), "DatosSobres");
+    std::string acceptances;
     std::string answer;
     for (const std::string& envelope : envelopes) {
         const std::string query = state_query(value_of(envelope, "IdReceptor"), value_of(envelope, "Token"));
         for (const CfeVerdict& verdict : ask_by_token(context, query, dgi_type, key.DocuNro)) {
             if (verdict.accepted()) {
-                answer.insert(0, verdict.Estado + "\r\nAceptado\r\n");
+                acceptances += verdict.Estado + "\r\nAceptado\r\n";
             } else if (verdict.rejected()) {
                 answer += verdict.Estado + "\r\nRechazado\r\n" + verdict.MotivosRechazoCF + crlf;
             }
             answer += xml_element("TS", verdict.TmstCFE) + crlf;
         }
     }
-    return answer + fmt::format("Cantidad de Envíos: {:3}", envelopes.size());
+    return acceptances + answer + fmt::format("Cantidad de Envíos: {:3}", envelopes.size());
 }
 
 /// Writes the new state and gives the text of its audit row, whose commit covers both.
