@@ -1,5 +1,7 @@
 #include "exchange/mailing.h"
 
+#include <algorithm>
+
 #include "base/text.h"
 #include "exchange/mail_account.h"
 #include "refdata/folders.h"
@@ -111,7 +113,7 @@ MailResult mail_to(Context& context, const Addressee& kind, std::string_view rut
     if (kind.reports_missing_file && !context.files.exists(parcel.path)) {
         return MailResult::file_missing;
     }
-    const Listing listing{*start, trim(*address)};
+    const Listing listing{std::max(*start, stored_empty_date()), trim(*address)};
     const std::string name = trim(kind.update_rows(context.store, fit(rut, rut_width), listing));
     context.person.status(kind.status + name);
     const MailResult result = send(context, kind, {name, listing.address}, parcel);

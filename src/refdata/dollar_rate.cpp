@@ -16,6 +16,7 @@ namespace {
 
 constexpr int days_asked = 5;
 constexpr int oldest_file_days = 10;
+constexpr int beyond_any_rate = 100'000'000;  // Imp_cotiz has eight digits before its point
 
 /// 2225 is the bank's code for the US dollar.
 std::string rate_request(std::string_view date) {
@@ -46,7 +47,7 @@ Decimal newest_rate(Context& context, Date day) {
 void store_rate(Context& context, Date day, const Decimal& rate) {
     const Outcome outcome = context.store.write(
         "INSERT INTO COTIZA (Cod_moneda, Fecha_coti, Imp_cotiz, Arbitraje_, MoneIndice) VALUES (?, ?, ?, 0, 0)"_sql,
-        {dollar, day, rate.rounded(4)});
+        {dollar, day, rate});
     if (outcome == Outcome::done) {
         paudit(context, daemon_user, fmt::format("Tipo de Cambio establecido en {:>10}", rate.text(4)));
     }
@@ -84,7 +85,7 @@ Decimal xgetCot(Context& context, std::string_view date, std::string_view rut) {
 void pdaemdgi9(Context& context) {
     const Date day = context.clock.today();
     if (!has_rate(context, day)) {
-        if (const Decimal rate = newest_rate(context, day); rate > 0) {
+        if (const Decimal rate = newest_rate(context, day).rounded(4); rate > 0 && rate < beyond_any_rate) {
             store_rate(context, day, rate);
         }
     }

@@ -14,6 +14,7 @@ namespace {
 
 constexpr std::string_view accepted_note = "\r\n---\r\nAprobado sin Token";
 constexpr std::string_view rejected_note = "\r\n---\r\nRechazado sin Token";
+constexpr std::int64_t largest_id = 9'999'999'999;  // that DocuIdResp holds
 
 struct SentDocument {
     DocumentKey key;
@@ -71,8 +72,9 @@ void follow_by_token(Context& context, SentDocument& document, const std::string
             document.settle(DgiState::rejected, verdict->MotivosRechazoCF + crlf);
         }
     }
-    if (document.DocuStatDG == DgiState::accepted) {
-        document.DocuIdResp = leading_integer(value_of(query, "IdReceptor"));
+    const std::int64_t id = leading_integer(value_of(query, "IdReceptor"));
+    if (document.DocuStatDG == DgiState::accepted && id >= 0 && id <= largest_id) {
+        document.DocuIdResp = id;
     }
 }
 

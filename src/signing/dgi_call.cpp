@@ -134,6 +134,10 @@ std::string xcall(Context& context, std::string_view action, std::string_view da
     const std::string answer = gettoken(
         context.web.callws(endpoint(context, *known), soap_action(*known), certificate->_rut, request),
         known->answer);
+    // No XML has a zero byte, and a database would cut the stored text short at it.
+    if (answer.find('\0') != std::string::npos) {
+        return {};
+    }
     return known->carries_documents() ? xml_unescape(answer) : answer;
 }
 

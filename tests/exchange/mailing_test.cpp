@@ -98,7 +98,9 @@ TEST_P(Mailing, AMailThatCannotGoIsReportedAndTheRowsAreUpdatedAllTheSame) {
     EXPECT_EQ(mail_both(), both(MailResult::send_failed));
 
     set_account(box.address);
+    dgi.set_receiver(rut, {"0001-01-01", theirs.address});  // earlier than SQL Server can store
     EXPECT_EQ(pdaemdgi7(context, rut, "EFACTUR\\m_gone.xml"), MailResult::send_failed);
+    EXPECT_EQ(query("SELECT ProvFAElec FROM ACREED"), "1753-01-01");
     dgi.set_receiver(rut, {"2025-03-12", theirs.address + "\nBcc: " + box.address});
     EXPECT_EQ(mail_both(), both(MailResult::send_failed));
 

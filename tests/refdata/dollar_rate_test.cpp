@@ -2,6 +2,7 @@
 
 #include "base/xml_text.h"
 #include "support/business.h"
+#include "support/canned_server.h"
 
 namespace demonio {
 namespace {
@@ -44,6 +45,17 @@ TEST_F(DollarRate, ARateOlderThanFourDaysIsNotAskedFor) {
 
     EXPECT_EQ(asked().size(), 5U);
     EXPECT_EQ(todays_rate() + audit(), "");
+}
+
+TEST_F(DollarRate, ARateThatTheColumnCannotHoldIsNotStored) {
+    for (const char* rate : {"99999999.99995", "1e400", "0.00004"}) {
+        const auto bank = server_saying(xml_element("TCC", rate));
+        settings.central_bank.url = url_of(bank);
+
+        pdaemdgi9(context);
+
+        EXPECT_EQ(todays_rate() + audit(), "") << rate;
+    }
 }
 
 TEST_F(DollarRate, NothingIsAuditedWhenARowOfZeroIsInTheWay) {

@@ -3,6 +3,7 @@
 #include "platform/fatal_error.h"
 #include "reporting/direct_query.h"
 #include "reporting_business.h"
+#include "support/canned_server.h"
 
 namespace demonio {
 namespace {
@@ -50,6 +51,18 @@ TEST_P(FollowUp, RecordsTheVerdictAndTakesASecondOpinionOnARejection) {
         EXPECT_EQ(stored(number, "DocuStatDG, DocuIdResp"), fmt::format("{}|{}", one.state, id));
         EXPECT_TRUE(stored(number, "DocuXML") == xml + one.appended);
     }
+}
+
+TEST_P(FollowUp, AnIdThatTheColumnCannotHoldIsLeftOut) {
+    const auto server = server_saying(
+        "<xmlData><CantenSobre>1</CantenSobre><ACKCFE_Det><TipoCFE>101</TipoCFE><NroCFE>1</NroCFE>"
+        "<Estado>AE</Estado></ACKCFE_Det></xmlData>");
+    settings.dgi.production_url = url_of(server);
+    add_ticket(1, 1, state_query("10000000000", "x"));
+
+    pdaemdgi3(context, ticket(1));
+
+    EXPECT_EQ(stored(1, "DocuStatDG, DocuIdResp"), "2|7");
 }
 
 TEST_P(FollowUp, WaitsUntilTheMomentThatDgiNamedAndHoldsNoLockMeanwhile) {

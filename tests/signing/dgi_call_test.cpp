@@ -4,8 +4,7 @@
 #include "signing/dgi_queries.h"
 #include "signing/provider_inbox.h"
 #include "signing/signing_fixture.h"
-#include "standin/http.h"
-#include "standin/tcp_server.h"
+#include "support/canned_server.h"
 
 namespace demonio {
 namespace {
@@ -15,19 +14,6 @@ using standin::Behaviour;
 using ::testing::HasSubstr;
 
 using DgiCall = WithCertificate;
-
-/// Gives one answer to every request.
-standin::TcpServer server_saying(const std::string& body) {
-    return {0, [body](standin::Connection& connection) {
-                serve_http(connection, [&](const standin::HttpRequest& request) {
-                    return standin::HttpAnswer{200, strt(body, "PATH", request.path.substr(1))};
-                });
-            }};
-}
-
-std::string url_of(const standin::TcpServer& server, std::string_view path = "") {
-    return fmt::format("http://127.0.0.1:{}/{}", server.port(), path);
-}
 
 TEST_F(DgiCall, TellsSilenceFromAFirmThatIsNotListed) {
     dgi.set_receiver("219999830019", {"2020-02-29", "a&b@example.test"});
@@ -114,6 +100,12 @@ TEST_F(DgiCall, UnderstandsEveryWayToWrapADocument) {
         settings.dgi.production_url = url_of(server);
         EXPECT_EQ(xcall(context, "sobre", "<a/>"), "<xmlData><a>Peña &amp;</a></xmlData>");
     }
+}
+
+TEST_F(DgiCall, AnAnswerWithAZeroByteIsNone) {
+    const auto server = server_saying(xml_element("xmlData", std::string("a\0b", 3)));
+    settings.dgi.production_url = url_of(server);
+    EXPECT_EQ(xcall(context, "sobre", "<a/>"), "");
 }
 
 TEST_F(DgiCall, TheProvidersInboxIsChosenByTheWorkingFolder) {
