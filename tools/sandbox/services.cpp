@@ -13,10 +13,23 @@
 #include "platform/system.h"
 #include "sandbox/supplier.h"
 #include "sandbox/working_folder.h"
-#include "standin/mailbox.h"
 
 namespace demonio::sandbox {
 namespace {
+
+/// The mailbox forgets its mail when it stops, so the mail is sent at each start until it has been collected.
+void send_supplier_invoice(standin::Mailbox& mailbox, const std::string& address) {
+    SystemClock clock;
+    DiskFiles files(".", clock);
+    for (const char* folder : {"RECIBIDS", "ACEPTADS"}) {
+        if (files.exists(fmt::format("EFACTUR/{}/{}", folder, supplier_envelope_name))) {
+            return;
+        }
+    }
+    mailbox.deliver(address, supplier_mail(company_ruc, address, clock));
+}
+
+}  // namespace
 
 int dgi_port(const Settings& settings) {
     constexpr std::string_view loopback = "http://127.0.0.1:";
@@ -37,20 +50,6 @@ standin::MailAccount company_account(const Settings& settings) {
     address.erase(0, address.find_first_not_of("[]"));
     return {address, user ? trim(xencripta(settings.passwords.key, user->text("UsuaPwd"))) : ""};
 }
-
-/// The mailbox forgets its mail when it stops, so the mail is sent at each start until it has been collected.
-void send_supplier_invoice(standin::Mailbox& mailbox, const std::string& address) {
-    SystemClock clock;
-    DiskFiles files(".", clock);
-    for (const char* folder : {"RECIBIDS", "ACEPTADS"}) {
-        if (files.exists(fmt::format("EFACTUR/{}/{}", folder, supplier_envelope_name))) {
-            return;
-        }
-    }
-    mailbox.deliver(address, supplier_mail(company_ruc, address, clock));
-}
-
-}  // namespace
 
 void point_at(Settings& settings, const standin::Dgi& dgi) {
     settings.dgi.production_url = dgi.production_url();

@@ -6,8 +6,14 @@
 
 #include "platform/settings.h"
 #include "standin/dgi.h"
+#include "standin/mailbox.h"
 
 namespace demonio::sandbox {
+
+/// The port on which the settings expect DGI. Throws FatalError unless that is on loopback.
+[[nodiscard]] int dgi_port(const Settings& settings);
+/// The company's mailbox, as the database of the settings names it.
+[[nodiscard]] standin::MailAccount company_account(const Settings& settings);
 
 /// Sets every address of DGI and the central bank to the stand-in's.
 void point_at(Settings& settings, const standin::Dgi& dgi);

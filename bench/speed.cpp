@@ -1,0 +1,150 @@
+#include "bench/speed.h"
+
+#include <fmt/core.h>
+
+#include "base/xml_text.h"
+#include "bench/floors.h"
+#include "bench/memory.h"
+#include "bench/site.h"
+#include "daemon/cfe_builder.h"
+#include "daemon/dispatch.h"
+#include "sandbox/schema.h"
+#include "signing/xml_signature.h"
+
+namespace demonio::bench {
+namespace {
+
+constexpr int lines = 10;
+
+/// A site with a daemon in this process, logged in.
+struct Office : Site {
+    Office() { daemon.log_in(); }
+
+    /// Milliseconds a document of the one pass that takes `count` new ones to state 2.
+    double settle(int count, clockid_t timer) {
+        issue(ticket, count, lines);
+        const double time = milliseconds_of([this] { daemon.pass(); }, timer);
+        require_all(DgiState::accepted);
+        return time / count;
+    }
+
+    Workstation daemon{folder.path(), clock};
+};
+
+/// The columns that a report needs, each table in the order in which it is stored, and nothing done with
+/// them.
+void read_rows_once(DataStore& store, int documents) {
+    int rows = 0;
+    for (const Sql statement :
+         {R"(SELECT DocuTip, DocuNro, SucuCod, DocuStatDG, DocuFchEmi, DocuAfcFch, DocuMoneda, DocuCotiza,
+                    DocuMerca, DocuPorIva, DocuDto1, DocuDto2 FROM DOCUME)"_sql,
+          "SELECT DocuNro, DocuNetoLi, DLinIndFac, Por_iva, Precio, DocuCantid FROM DOCULI"_sql}) {
+        store.run(statement, {}, OnLock::repeat, [&rows](const Row&) { ++rows; });
+    }
+    require(rows == 4 * documents, "the rows of every document");
+}
+
+}  // namespace
+
+Figures signing() {
+    Office office;
+    Context& context = office.daemon.context;
+    dgi_EnvioCFE unsigned_envelope;
+    unsigned_envelope.cfes.push_back(pcargacfe(context, office.issue(Site::ticket, 1, lines)).cfe);
+    const std::string cfe = gettoken(unsigned_envelope.toxml(), "CFE");
+    const BareSigner bare;
+    std::string signed_cfe;
+    const auto times = medians_in_turns(
+        2001, {[&] { bare.sign(); }, [&] { signed_cfe = xCryptoSign(context, 1, cfe, "CFE", 0); },
+               [&] { bare.sign_with_xmlsec(cfe); }});
+    require(
+        all_tokens(signed_cfe, "Item").size() == lines && standin::check_signature(signed_cfe, "CFE").empty(),
+        "a signature that verifies");
+    return {{"xCryptoSign of a 10-line CFE", "ms", times[1], times[0], 1.3},
+            {"  libxmlsec on the same CFE", "ms", times[2], times[0]}};
+}
+
+Figures envelope() {
+    constexpr int rounds = 1001;
+    Office office;
+    DocumentKey key = office.issue(Site::ticket, rounds + 1, lines);
+    Workstation& daemon = office.daemon;
+    pdaemdgi(daemon.context, key);
+    const std::string text =
+        readstringfromfile(daemon.files, "EFACTUR/" + xadir(daemon.files, "EFACTUR/*.xml").at(0).name);
+
+    // A database of its own, so that neither side pays for the other's checkpoints.
+    const TempFolder folder;
+    OdbcDataStore store({.connection = sandbox::create_sqlite_file(folder.path() / "floor.db")});
+    sandbox::run_script(store, "CREATE TABLE FLOOR (Number INTEGER PRIMARY KEY, Content TEXT)");
+    const BareSigner bare;
+    const auto floor = [&] {
+        bare.sign();
+        store.write("INSERT INTO FLOOR VALUES (?, ?)"_sql, {key.DocuNro, text});
+        store.commit();
+        write_durably(folder.path() / fmt::format("{}.xml", key.DocuNro), text);
+    };
+    const auto next_document = [&] {
+        ++key.DocuNro;
+        pdaemdgi(daemon.context, key);
+    };
+    const auto times = medians_in_turns(rounds, {floor, next_document});
+    office.require_all(DgiState::pending);
+    return {{"row to committed envelope file", "ms", times[1], times[0], 2}};
+}
+
+Figures processor() {
+    constexpr int rounds = 15;
+    constexpr int documents = 100;
+    Office office;
+    const BareSigner bare;
+    const auto three_signatures = [&bare] {
+        bare.sign();
+        bare.sign();
+        bare.sign();
+    };
+    std::vector<double> times;
+    std::vector<double> floors;
+    for (int round = 0; round < rounds; ++round) {
+        times.push_back(office.settle(documents, processor_time));
+        for (int document = 0; document < documents; ++document) {
+            floors.push_back(milliseconds_of(three_signatures, processor_time));
+        }
+    }
+    return {{"processor time a document, row to state 2", "ms", median(times), median(floors), 3}};
+}
+
+Figures growth() {
+    constexpr int many = 10'000;
+    constexpr int few = 1'000;
+    // The long pass names each document three times on the status line. It is held up five times, evenly, for
+    // a short pass in a new office.
+    constexpr int steps_between = 3 * many / 5;
+    std::vector<double> short_passes;
+    double held_up = 0;
+    int steps = steps_between / 2;
+    Office office;
+    office.daemon.person.on_status = [&](std::string_view text) {
+        if (text.find_first_of("0123456789") != std::string_view::npos && ++steps % steps_between == 0) {
+            held_up += milliseconds_of([&] { short_passes.push_back(Office().settle(few, wall_time)); });
+        }
+    };
+    const double long_pass = office.settle(many, wall_time);
+    require(short_passes.size() == 5, "five short passes");
+    return {{"time a document, 10,000 waiting against 1,000", "ms", long_pass - held_up / many,
+             median(short_passes), 1.25}};
+}
+
+Figures report() {
+    constexpr int documents = 100'000;
+    Office office;
+    office.issue(Site::ticket, documents * 4 / 5, 3);
+    office.issue(Site::invoice, documents / 5, 3);
+    office.mark_accepted();
+    const auto times = medians_in_turns(5, {[&] { read_rows_once(office.daemon.store, documents); },
+                                            [&] { office.daemon.write_report(documents); }});
+    return {{"daily report of 100,000 documents", "ms", times[1], times[0], 4},
+            {"  its peak memory", "MB", peak_memory_of_report(office, documents), 0, 150}};
+}
+
+}  // namespace demonio::bench
