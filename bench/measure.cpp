@@ -30,11 +30,11 @@ double median(std::vector<double> samples) {
     return samples.at(samples.size() / 2);
 }
 
-std::vector<double> medians_in_turns(int rounds, const std::vector<Work>& works) {
+std::vector<double> medians_in_turns(int rounds, const std::vector<Work>& works, clockid_t clock) {
     std::vector<std::vector<double>> samples(works.size());
     for (int round = 0; round < rounds; ++round) {
         for (std::size_t i = 0; i < works.size(); ++i) {
-            samples[i].push_back(milliseconds_of(works[i]));
+            samples[i].push_back(milliseconds_of(works[i], clock));
         }
     }
     std::vector<double> medians(works.size());

@@ -19,7 +19,8 @@ inline constexpr clockid_t processor_time = CLOCK_THREAD_CPUTIME_ID;
 [[nodiscard]] double median(std::vector<double> samples);
 /// The median milliseconds of each work. They take turns, so that whatever else loads the machine weighs on
 /// all of them alike.
-[[nodiscard]] std::vector<double> medians_in_turns(int rounds, const std::vector<Work>& works);
+[[nodiscard]] std::vector<double> medians_in_turns(int rounds, const std::vector<Work>& works,
+                                                   clockid_t clock = wall_time);
 
 /// Throws unless `holds`: the time of work that failed is no figure.
 void require(bool holds, const std::string& what);

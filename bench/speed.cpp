@@ -1,5 +1,7 @@
 #include "bench/speed.h"
 
+#include <list>
+
 #include <fmt/core.h>
 
 #include "base/xml_text.h"
@@ -29,6 +31,31 @@ struct Office : Site {
     }
 
     Workstation daemon{folder.path(), clock};
+};
+
+/// Commits and durable files of a real envelope's text, in a database and a folder of their own so that
+/// neither side pays for the other's checkpoints.
+class BareStorage {
+public:
+    /// Has the office envelope one document, for its text.
+    explicit BareStorage(Office& office) {
+        Files& files = office.daemon.files;
+        pdaemdgi(office.daemon.context, office.issue(Site::ticket, 1, lines));
+        text_ = readstringfromfile(files, "EFACTUR/" + xadir(files, "EFACTUR/*.xml").at(0).name);
+        sandbox::run_script(store_, "CREATE TABLE FLOOR (Number INTEGER PRIMARY KEY, Content TEXT)");
+    }
+
+    void commit() {
+        store_.write("INSERT INTO FLOOR VALUES (?, ?)"_sql, {++number_, text_});
+        store_.commit();
+    }
+    void write_file() { write_durably(folder_.path() / fmt::format("{}.xml", ++number_), text_); }
+
+private:
+    TempFolder folder_;
+    OdbcDataStore store_{{.connection = sandbox::create_sqlite_file(folder_.path() / "floor.db")}};
+    std::string text_;
+    int number_ = 0;
 };
 
 /// The columns that a report needs, each table in the order in which it is stored, and nothing done with
@@ -65,28 +92,19 @@ Figures signing() {
 }
 
 Figures envelope() {
-    constexpr int rounds = 1001;
+    constexpr int rounds = 501;
     Office office;
-    DocumentKey key = office.issue(Site::ticket, rounds + 1, lines);
-    Workstation& daemon = office.daemon;
-    pdaemdgi(daemon.context, key);
-    const std::string text =
-        readstringfromfile(daemon.files, "EFACTUR/" + xadir(daemon.files, "EFACTUR/*.xml").at(0).name);
-
-    // A database of its own, so that neither side pays for the other's checkpoints.
-    const TempFolder folder;
-    OdbcDataStore store({.connection = sandbox::create_sqlite_file(folder.path() / "floor.db")});
-    sandbox::run_script(store, "CREATE TABLE FLOOR (Number INTEGER PRIMARY KEY, Content TEXT)");
+    BareStorage storage(office);
     const BareSigner bare;
+    DocumentKey key = office.issue(Site::ticket, rounds, lines);
     const auto floor = [&] {
         bare.sign();
-        store.write("INSERT INTO FLOOR VALUES (?, ?)"_sql, {key.DocuNro, text});
-        store.commit();
-        write_durably(folder.path() / fmt::format("{}.xml", key.DocuNro), text);
+        storage.commit();
+        storage.write_file();
     };
     const auto next_document = [&] {
+        pdaemdgi(office.daemon.context, key);
         ++key.DocuNro;
-        pdaemdgi(daemon.context, key);
     };
     const auto times = medians_in_turns(rounds, {floor, next_document});
     office.require_all(DgiState::pending);
@@ -94,43 +112,57 @@ Figures envelope() {
 }
 
 Figures processor() {
-    constexpr int rounds = 15;
+    constexpr int rounds = 9;
     constexpr int documents = 100;
     Office office;
+    BareStorage storage(office);
+    office.daemon.pass();
     const BareSigner bare;
     const auto three_signatures = [&bare] {
         bare.sign();
         bare.sign();
         bare.sign();
     };
+    // The signature, the reference, the receipt and the verdict; the envelope and DGI's answer to it.
+    const auto with_storage = [&] {
+        three_signatures();
+        for (int file = 0; file < 2; ++file) {
+            storage.commit();
+            storage.commit();
+            storage.write_file();
+        }
+    };
     std::vector<double> times;
     std::vector<double> floors;
+    std::vector<double> stored;
     for (int round = 0; round < rounds; ++round) {
         times.push_back(office.settle(documents, processor_time));
-        for (int document = 0; document < documents; ++document) {
-            floors.push_back(milliseconds_of(three_signatures, processor_time));
-        }
+        const auto least = medians_in_turns(documents / 2, {three_signatures, with_storage}, processor_time);
+        floors.push_back(least[0]);
+        stored.push_back(least[1]);
     }
-    return {{"processor time a document, row to state 2", "ms", median(times), median(floors), 3}};
+    return {{"processor time a document, row to state 2", "ms", median(times), median(floors), 3},
+            {"  bare: 3 signatures, 4 commits and 2 files", "ms", median(stored), median(floors)}};
 }
 
 Figures growth() {
     constexpr int many = 10'000;
     constexpr int few = 1'000;
-    // The long pass names each document three times on the status line. It is held up five times, evenly, for
-    // a short pass in a new office.
-    constexpr int steps_between = 3 * many / 5;
+    // The long pass names each document three times on the status line. It is held up halfway through each
+    // round of names for a short pass in a new office.
+    std::list<Office> new_offices;  // all kept to the end: removing their files would slow the long pass
     std::vector<double> short_passes;
     double held_up = 0;
-    int steps = steps_between / 2;
+    int steps = many / 2;
     Office office;
     office.daemon.person.on_status = [&](std::string_view text) {
-        if (text.find_first_of("0123456789") != std::string_view::npos && ++steps % steps_between == 0) {
-            held_up += milliseconds_of([&] { short_passes.push_back(Office().settle(few, wall_time)); });
+        if (text.find_first_of("0123456789") != std::string_view::npos && ++steps % many == 0) {
+            held_up += milliseconds_of(
+                [&] { short_passes.push_back(new_offices.emplace_back().settle(few, wall_time)); });
         }
     };
     const double long_pass = office.settle(many, wall_time);
-    require(short_passes.size() == 5, "five short passes");
+    require(short_passes.size() == 3, "three short passes");
     return {{"time a document, 10,000 waiting against 1,000", "ms", long_pass - held_up / many,
              median(short_passes), 1.25}};
 }
