@@ -39,6 +39,14 @@ RsaKey decode_key(std::string_view content, int selection, std::string_view pass
     return RsaKey(key);
 }
 
+/// Null when it cannot be made ready.
+Owned<EVP_PKEY_CTX, EVP_PKEY_CTX_free> signer_for(EVP_PKEY* key) {
+    Owned<EVP_PKEY_CTX, EVP_PKEY_CTX_free> signer(EVP_PKEY_CTX_new(key, nullptr));
+    const bool ready = signer && EVP_PKEY_sign_init(signer.get()) == 1 &&
+                       EVP_PKEY_CTX_set_signature_md(signer.get(), EVP_sha1()) == 1;
+    return ready ? std::move(signer) : nullptr;
+}
+
 std::string key_number(const EVP_PKEY* key, const char* name) {
     BIGNUM* found = nullptr;
     EVP_PKEY_get_bn_param(key, name, &found);
@@ -94,6 +102,7 @@ std::optional<X509Certificate> describe(const OwnedX509& certificate) {
 RsaKey::RsaKey(EVP_PKEY* key) {
     if (key != nullptr && EVP_PKEY_is_a(key, "RSA") == 1) {
         key_.reset(key, EVP_PKEY_free);
+        signer_ = signer_for(key);
     } else {
         EVP_PKEY_free(key);
     }
@@ -112,15 +121,14 @@ bool RsaKey::matches(const RsaKey& other) const {
 }
 
 std::string RsaKey::sign(std::string_view message) const {
-    const Owned<EVP_MD_CTX, EVP_MD_CTX_free> signer(EVP_MD_CTX_new());
-    if (!key_ || !signer) {
+    const std::string digest = sha1(message);
+    if (!signer_ || digest.empty()) {
         return {};
     }
     std::string signature(EVP_PKEY_get_size(key_.get()), '\0');
     std::size_t size = signature.size();
     const bool done =
-        EVP_DigestSignInit(signer.get(), nullptr, EVP_sha1(), nullptr, key_.get()) == 1 &&
-        EVP_DigestSign(signer.get(), bytes_of(signature), &size, bytes_of(message), message.size()) == 1;
+        EVP_PKEY_sign(signer_.get(), bytes_of(signature), &size, bytes_of(digest), digest.size()) == 1;
     return done ? signature : "";
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+struct evp_pkey_ctx_st;
 struct evp_pkey_st;
 
 namespace demonio {
@@ -33,6 +34,7 @@ public:
 
 private:
     std::shared_ptr<evp_pkey_st> key_;
+    std::shared_ptr<evp_pkey_ctx_st> signer_;  // made ready once, for every signature
 };
 
 struct X509Certificate {
