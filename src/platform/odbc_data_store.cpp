@@ -24,11 +24,13 @@ public:
             SQLDisconnect(handle_->get());
             open(settings.connection + ";Timeout=" + std::to_string(std::max(settings.lock_wait_ms, 1)));
         }
+        direct_.emplace(SQL_HANDLE_STMT, handle_->get());
     }
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
     ~Session() {
+        direct_.reset();
         SQLEndTran(SQL_HANDLE_DBC, handle_->get(), SQL_ROLLBACK);
         SQLDisconnect(handle_->get());
     }
@@ -43,8 +45,8 @@ public:
 
     /// For statements that change the session: SQL Server would undo a prepared one as soon as it had run.
     void execute_directly(std::string text) const {
-        const odbc::Handle statement(SQL_HANDLE_STMT, handle_->get());
-        statement.check(SQLExecDirect(statement.get(), reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS));
+        direct_->check(SQLExecDirect(direct_->get(), reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS));
+        SQLFreeStmt(direct_->get(), SQL_CLOSE);
     }
 
 private:
@@ -56,6 +58,7 @@ private:
 
     odbc::Handle environment_{SQL_HANDLE_ENV, SQL_NULL_HANDLE};
     std::optional<odbc::Handle> handle_;
+    std::optional<odbc::Handle> direct_;  // kept, since making one costs more than most statements
 };
 
 }  // namespace
