@@ -50,7 +50,8 @@ std::vector<std::string> Dialect::session_setup(int lock_wait_ms) const {
         case Database::sql_server: return {fmt::format("SET LOCK_TIMEOUT {}", lock_wait_ms)};
         case Database::postgresql:  // where 0 would mean "wait for ever"
             return {fmt::format("SET lock_timeout = {}", std::max(lock_wait_ms, 1))};
-        case Database::sqlite: return {"PRAGMA synchronous = FULL"};
+        case Database::sqlite:  // whose page cache is dropped at every other program's commit: 512 KB will do
+            return {"PRAGMA synchronous = FULL", "PRAGMA cache_size = -512"};
     }
     return {};
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <utility>
 
 #include "base/text.h"
 #include "platform/system.h"
@@ -83,9 +84,9 @@ private:
 };
 
 void DiskFiles::FolderIndex::add(const fs::path& name) {
-    const std::string text = text_of(name);
+    std::string text = text_of(name);
     if (std::string lower = to_lower(text); lower != text) {
-        names.insert_or_assign(std::move(lower), name);
+        names.insert_or_assign(std::move(lower), std::move(text));
     }
 }
 
@@ -113,7 +114,8 @@ bool DiskFiles::make_folder(std::string_view folder) {
 std::vector<FileEntry> DiskFiles::list(std::string_view folder, std::string_view pattern) {
     const std::string lower_pattern = to_lower(pattern);
     std::vector<FileEntry> found;
-    for (const fs::directory_entry& entry : index_folder(host_path(folder))) {
+    forget_old_indexes();
+    index_folder(host_path(folder), [&](const fs::directory_entry& entry) {
         std::error_code ignored;
         std::string name = text_of(entry.path().filename());
         if (matches(to_lower(name), lower_pattern) && entry.is_regular_file(ignored)) {
@@ -123,7 +125,7 @@ std::vector<FileEntry> DiskFiles::list(std::string_view folder, std::string_view
                     {std::move(name), clock_.local_time(std::chrono::file_clock::to_sys(changed)).date});
             }
         }
-    }
+    });
     std::sort(found.begin(), found.end(),
               [](const FileEntry& a, const FileEntry& b) { return a.name < b.name; });
     return found;
@@ -194,22 +196,27 @@ fs::path DiskFiles::entry_of(const fs::path& folder, std::string_view name) {
     }
     if (const auto known = indexes_.find(folder);
         known == indexes_.end() || known->second.changed != change_time(folder)) {
-        index_folder(folder);
+        index_folder(folder, [](const fs::directory_entry&) {});
     }
     const auto& names = indexes_[folder].names;
     const auto other_case = names.find(lower);
-    return other_case != names.end() ? folder / other_case->second : as_given;
+    return other_case != names.end() ? folder / path_of(other_case->second) : as_given;
 }
 
-std::vector<fs::directory_entry> DiskFiles::index_folder(const fs::path& folder) {
+void DiskFiles::index_folder(const fs::path& folder, const EntryHandler& on_entry) {
     FolderIndex& index = indexes_[folder] = {change_time(folder), {}};
-    std::vector<fs::directory_entry> entries;
     std::error_code error;
     for (fs::directory_iterator entry(folder, error); !error && entry != end(entry); entry.increment(error)) {
         index.add(entry->path().filename());
-        entries.push_back(*entry);
+        on_entry(*entry);
     }
-    return entries;
+}
+
+/// Or the daemon would carry the name of every answer that it has ever filed.
+void DiskFiles::forget_old_indexes() {
+    if (const Date today = clock_.today(); std::exchange(indexed_on_, today) != today) {
+        indexes_.clear();
+    }
 }
 
 }  // namespace demonio

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 
 #include "platform/clock.h"
@@ -28,21 +29,24 @@ public:
 
 private:
     /// The names of one folder that hold capitals, by their lower case; the others need no index. It follows
-    /// our own changes, so the folder is listed again only after somebody else's.
+    /// our own changes, so the folder is listed again only after somebody else's, or on a new day.
     struct FolderIndex {
         std::filesystem::file_time_type changed;
-        std::map<std::string, std::filesystem::path> names;
+        std::map<std::string, std::string> names;
 
         void add(const std::filesystem::path& name);
     };
     class OwnChange;
+    using EntryHandler = std::function<void(const std::filesystem::directory_entry&)>;
 
     std::filesystem::path entry_of(const std::filesystem::path& folder, std::string_view name);
-    std::vector<std::filesystem::directory_entry> index_folder(const std::filesystem::path& folder);
+    void index_folder(const std::filesystem::path& folder, const EntryHandler& on_entry);
+    void forget_old_indexes();
 
     std::filesystem::path working_folder_;
     Clock& clock_;
     std::map<std::filesystem::path, FolderIndex> indexes_;
+    Date indexed_on_;
 };
 
 }  // namespace demonio
