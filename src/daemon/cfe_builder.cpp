@@ -154,7 +154,9 @@ dgi_Emisor issuer(Context& context, const CfeSource& source) {
                       .ciudad = required(source.text("Ciudad"), "ciudad de la sucursal"),
                       .departamento = required(source.text("Departamento"), "departamento de la sucursal")};
     require_fact(is_ruc(emisor.rucemisor), "RUC de la empresa");
-    require_fact(emisor.cdgdgisucur <= 9999, "número de la sucursal");
+    // The daily report finds a document by its branch, and one negative code would make all of it invalid.
+    require_fact(!source.text("SucuCod").empty() && emisor.cdgdgisucur >= 0 && emisor.cdgdgisucur <= 9999,
+                 "número de la sucursal");
     return emisor;
 }
 
