@@ -21,6 +21,12 @@ std::string text_of(const fs::path& path) {
     return {text.begin(), text.end()};
 }
 
+/// The "//server/" that a network path begins with; else empty. GCC's library does not know such a root, and
+/// would look for a folder of the server's name on the current drive.
+std::string_view server_of(std::string_view path) {
+    return path.starts_with("//") ? path.substr(0, path.find('/', 2) + 1) : "";
+}
+
 fs::file_type type_of(const fs::path& path) {
     std::error_code ignored;
     return fs::status(path, ignored).type();
@@ -175,8 +181,12 @@ bool DiskFiles::remove(std::string_view file) {
 }
 
 fs::path DiskFiles::host_path(std::string_view path) {
-    const fs::path given = path_of(strt(path, "\\", "/"));
-    fs::path found = given.has_root_path() ? working_folder_ / given.root_path() : working_folder_;
+    const std::string text = strt(path, "\\", "/");
+    const std::string_view server = server_of(text);
+    const fs::path given = path_of(text.substr(server.size()));
+    fs::path found = !server.empty()         ? path_of(server)
+                     : given.has_root_path() ? working_folder_ / given.root_path()
+                                             : working_folder_;
     for (const fs::path& name : given.relative_path()) {
         if (!name.empty() && name != ".") {
             found = entry_of(found, text_of(name));

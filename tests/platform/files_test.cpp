@@ -26,6 +26,10 @@ TEST_F(FilesTest, FindsNamesWhateverTheirCase) {
     EXPECT_EQ(files.read(folder.path().string() + "\\datos\\efactur\\sob_ñ.xml"), "dos");
 }
 
+TEST_F(FilesTest, ANetworkPathKeepsItsServer) {
+    EXPECT_EQ(files.host_path(R"(\\servidor\datos\EFACTUR\)").string(), "//servidor/datos/EFACTUR");
+}
+
 TEST_F(FilesTest, AWriteThatFailsHalfWayLeavesTheOldFileWhole) {
     ASSERT_TRUE(files.make_folder("out") && files.write("out\\a.xml", "old"));
     std::signal(SIGXFSZ, SIG_IGN);
