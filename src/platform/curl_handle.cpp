@@ -57,7 +57,9 @@ void CurlHandle::prepare(const Transfer& transfer) {
     set(CURLOPT_TIMEOUT, static_cast<long>(transfer.time_limit.count()));
     set(CURLOPT_WRITEFUNCTION, &CurlHandle::receive);
     set(CURLOPT_WRITEDATA, this);
-    if (!transfer.ca_file.empty()) {
+    if (transfer.ca_file.empty()) {
+        set(CURLOPT_SSL_OPTIONS, static_cast<long>(CURLSSLOPT_NATIVE_CA));  // Windows keeps them in no file
+    } else {
         set(CURLOPT_CAINFO, transfer.ca_file.c_str());
     }
     if (is_loopback(transfer.url)) {

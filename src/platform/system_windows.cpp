@@ -14,9 +14,14 @@ namespace {
 // A console handler can reach nothing but a global.
 std::atomic<bool> stop_signal = false;
 
-BOOL WINAPI on_console_event(DWORD /*event*/) {
+BOOL WINAPI on_console_event(DWORD event) {
     stop_signal = true;
     SetEvent(reinterpret_cast<HANDLE>(stop_handle()));
+    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) {
+        // When the console is closed, Windows ends the process as soon as this thread returns. Waiting gives
+        // the main thread some seconds for its shutdown.
+        Sleep(INFINITE);
+    }
     return TRUE;
 }
 
