@@ -71,7 +71,9 @@ void DesktopOperator::notice(std::string_view text) {
 }
 
 Answer DesktopOperator::question(std::string_view text, Answer by_default) {
-    return frame_->ask(text, by_default).value_or(by_default);
+    // The daemon's own questions are warnings; those of a screen are not.
+    const auto sign = frame_->top_window() == frame_.get() ? Frame::Sign::exclamation : Frame::Sign::question;
+    return frame_->ask(text, by_default, "Demonio", sign).value_or(by_default);
 }
 
 std::optional<char> DesktopOperator::wait_for_key(std::chrono::milliseconds timeout) {

@@ -41,9 +41,8 @@ public:
     enum class Sign { exclamation, question };
     void tell(std::string_view text);
     /// Nothing when a stop request came in place of an answer.
-    [[nodiscard]] std::optional<Answer> ask(std::string_view text, Answer by_default,
-                                            std::string_view title = "Demonio",
-                                            Sign sign = Sign::exclamation);
+    [[nodiscard]] std::optional<Answer> ask(std::string_view text, Answer by_default, std::string_view title,
+                                            Sign sign);
     /// The help window does not hold up the window that opened it.
     void show_help(int topic);
 

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QMessageBox>
 
 #include "platform/fatal_error.h"
 #include "window_fixture.h"
@@ -177,6 +178,7 @@ TEST_F(MaintenanceWindowTest, OpenedToDeleteItShowsTheRowAndEnterDeclines) {
         const auto* name = window().parent()->findChild<QWidget*>("SucuNom");
         EXPECT_TRUE(name->isVisible());
         EXPECT_EQ(name->property("text").toString().toStdString(), "CERRADA");
+        EXPECT_EQ(window().property("icon").toInt(), QMessageBox::Question);
         press(Qt::Key_Return);
     });
     EXPECT_EQ(tsucurs(desktop, 9, Mode::DLT), Mode::UPD);
