@@ -47,7 +47,11 @@ std::string Dialect::render(std::string_view statement) const {
 
 std::vector<std::string> Dialect::session_setup(int lock_wait_ms) const {
     switch (database_) {
-        case Database::sql_server: return {fmt::format("SET LOCK_TIMEOUT {}", lock_wait_ms)};
+        case Database::sql_server:
+            // A server can have either on by default. The first would undo all pending work at a duplicate
+            // key or a locked row, and the second would hide that a write changed no row.
+            return {"SET XACT_ABORT OFF", "SET NOCOUNT OFF",
+                    fmt::format("SET LOCK_TIMEOUT {}", lock_wait_ms)};
         case Database::postgresql:  // where 0 would mean "wait for ever"
             return {fmt::format("SET lock_timeout = {}", std::max(lock_wait_ms, 1))};
         case Database::sqlite:  // whose page cache is dropped at every other program's commit: 512 KB will do

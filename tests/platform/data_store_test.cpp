@@ -112,6 +112,8 @@ TEST(SqlServerDialect, SpellsOutHintsAndKnowsItsErrorNumbers) {
     EXPECT_EQ(dialect.render(lock_branch.text()),
               "SELECT TOP 1 SucuNom FROM SUCU WITH (UPDLOCK) WHERE SucuCod = ?");
     EXPECT_THAT(dialect.render(read_branch.text()), HasSubstr("FROM SUCU WITH (NOLOCK) WHERE"));
+    EXPECT_THAT(dialect.session_setup(500),
+                ::testing::IsSupersetOf({"SET XACT_ABORT OFF", "SET NOCOUNT OFF", "SET LOCK_TIMEOUT 500"}));
     EXPECT_EQ(dialect.outcome_of({"23000", 2627}), Outcome::duplicate_key);
     EXPECT_EQ(dialect.outcome_of({"HY000", 1222}), Outcome::locked);
     EXPECT_EQ(dialect.outcome_of({"40001", 1205}), std::nullopt);  // a deadlock has undone the pending work
