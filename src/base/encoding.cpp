@@ -103,6 +103,16 @@ std::string as_utf8(std::string bytes) {
     return is_utf8(bytes) ? std::move(bytes) : latin1_to_utf8(bytes);
 }
 
+std::string within_windows_1252(std::string_view text) {
+    std::string result;
+    result.reserve(text.size());
+    for (const char32_t character : code_points(text)) {
+        const bool held = character < 0x80 || windows_1252.find(character) != std::u32string_view::npos;
+        append_utf8(result, held ? character : U'?');
+    }
+    return result;
+}
+
 std::u16string utf8_to_utf16(std::string_view text) {
     std::u16string units;
     units.reserve(text.size());

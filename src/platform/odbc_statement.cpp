@@ -78,7 +78,8 @@ struct Statement::Binding {
             set_narrow(value, SQL_VARCHAR);
             return;
         }
-        wide = utf8_to_utf16(value);
+        // FreeTDS fails the whole statement over one character that SQL Server's code page lacks.
+        wide = utf8_to_utf16(dialect.database() == Database::sql_server ? within_windows_1252(value) : value);
         c_type = SQL_C_WCHAR;
         sql_type = wide.size() > longest_varchar ? SQL_LONGVARCHAR : SQL_VARCHAR;
         size = std::max<SQLULEN>(wide.size(), longest_varchar);

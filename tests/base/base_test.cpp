@@ -29,6 +29,7 @@ TEST(Encoding, TellsUtf8FromLatin1) {
     EXPECT_EQ(as_utf8("Pe\xF1\x61"), "Peña");
     EXPECT_EQ(as_utf8("Peña €𝄞"), "Peña €𝄞");
     EXPECT_EQ(utf8_to_latin1("ñ€"), "\xF1?");
+    EXPECT_EQ(within_windows_1252("ñ€\r\nł𝄞\u0081"), "ñ€\r\n???");
     for (const char* malformed :
          {"\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xE2\x82"}) {
         EXPECT_FALSE(is_utf8(malformed)) << malformed;

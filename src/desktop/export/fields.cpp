@@ -12,11 +12,6 @@ namespace demonio {
 namespace {
 
 // The characters of the bytes 128 to 255.
-constexpr std::u32string_view windows_1252 =
-    U"€?‚ƒ„…†‡ˆ‰Š‹Œ?Ž??‘’“”•–—˜™š›œ?žŸ"
-    U"\u00A0¡¢£¤¥¦§¨©ª«¬\u00AD®¯°±²³´µ¶·¸¹º»¼½¾¿"
-    U"ÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏÐÑÒÓÔÕÖ×ØÙÚÛÜÝÞß"
-    U"àáâãäåæçèéêëìíîïðñòóôõö÷øùúûüýþÿ";
 constexpr std::u32string_view code_page_850 =
     U"ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜø£Ø×ƒ"
     U"áíóúñÑªº¿®¬½¼¡«»░▒▓│┤ÁÂÀ©╣║╗╝¢¥┐"
