@@ -261,7 +261,7 @@ TEST_F(StandInDgi, ServesHttpsAndCanHang) {
     secure.set_rate("2024-03-05", 38.45);
     EXPECT_EQ(client_.perform(file), "(failed)");
     client_.set(CURLOPT_CAINFO, (folder_ + "/cert.pem").c_str());
-    EXPECT_THAT(client_.perform(file), HasSubstr(" USD       38,450      38,450"));
+    EXPECT_THAT(client_.perform(file), HasSubstr(" USD       38,450      39,450"));
 
     secure.set_behaviour(Behaviour::hanging);
     client_.set(CURLOPT_TIMEOUT_MS, 50L);

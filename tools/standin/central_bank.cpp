@@ -41,9 +41,10 @@ std::optional<std::string> CentralBank::file(const std::string& path) const {
     if (rate <= 0) {
         return std::nullopt;
     }
-    std::string amount = fmt::format("{:7.3f}", rate);
-    std::ranges::replace(amount, '.', ',');
-    return fmt::format("COTIZACIONES DEL {0}\r\nDOLAR USD      {1}     {1}\r\n", date, amount);
+    constexpr double selling_margin = 1;
+    std::string amounts = fmt::format("{:7.3f}     {:7.3f}", rate, rate + selling_margin);
+    std::ranges::replace(amounts, '.', ',');
+    return fmt::format("COTIZACIONES DEL {}\r\nDOLAR USD      {}\r\n", date, amounts);
 }
 
 }  // namespace demonio::standin
