@@ -134,6 +134,9 @@ dgi_IdDoc identification(Context& context, const CfeSource& source, int dgi_type
         id.fmapago = static_cast<int>(terms.form);
     }
     if (is_export(kind)) {
+        // The report dates an export by its folder, and one impossible date would void the whole day's.
+        const Date opened = row.date("CarpFchIni");
+        require_fact(opened.empty() || is_cfe_date(opened), "fecha de inicio de la carpeta");
         id.clauventa = to_upper(source.text("ClauVenta"));
         require_fact(consists_of(id.clauventa, 'A', 'Z', 1, 3) || id.clauventa == "N/A", "cláusula de venta");
         id.modventa =

@@ -144,8 +144,11 @@ void pdaemdgi6(Context& context) {
         const std::string name = to_lower(trim(file.name));
         if (is_received_envelope(context.files, folders.received, name)) {
             context.person.status("Analizando Sobre Recibido " + name);
-            if (packcfe(context, folders.received + name) == AnswerResult::not_an_envelope) {
+            const AnswerResult result = packcfe(context, folders.received + name);
+            if (result == AnswerResult::not_an_envelope) {
                 context.person.warning("Sobre Recibido ilegible, movido a RECHAZDS sin respuesta: " + name);
+            } else if (result == AnswerResult::not_written) {
+                context.person.warning("No se pudo escribir la respuesta a " + name);
             }
         }
     }

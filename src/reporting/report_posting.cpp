@@ -17,14 +17,18 @@ std::string answer_file_name(std::string_view answer, const std::string& report_
 }
 
 /// A report that cannot be filed keeps waiting, so it is never lost.
-void file_report(Files& files, const InvoiceFolders& folders, const std::string& name,
+void file_report(Context& context, const InvoiceFolders& folders, const std::string& name,
                  std::string_view answer) {
     const std::string state = value_of(answer, "Estado");
-    if (state.starts_with("AR")) {
-        std::ignore = files.move(folders.waiting + name, folders.accepted + name);
-    } else if (state.starts_with("BR") &&
-               writefilefromstring(files, folders.rejected + answer_file_name(answer, name), answer)) {
-        std::ignore = files.move(folders.waiting + name, folders.rejected + name);
+    const bool accepted = state.starts_with("AR");
+    if (!accepted && !state.starts_with("BR")) {
+        return;
+    }
+    const std::string& folder = accepted ? folders.accepted : folders.rejected;
+    const bool answer_kept =
+        accepted || writefilefromstring(context.files, folder + answer_file_name(answer, name), answer);
+    if (!answer_kept || !context.files.move(folders.waiting + name, folder + name)) {
+        context.person.warning("No se pudo archivar " + name + " en " + folder);
     }
 }
 
@@ -47,7 +51,7 @@ ReportPostingResult pdaemdgi4(Context& context) {
         }
         context.person.status("El Demonio está enviando Reporte Diario");
         if (const std::string answer = xcall(context, "reporte", report); !answer.empty()) {
-            file_report(context.files, folders, name, answer);
+            file_report(context, folders, name, answer);
         } else {
             result = ReportPostingResult::dgi_silent;
         }

@@ -222,6 +222,7 @@ TEST(CfeRefusals, NameTheDocumentAndTheReason) {
         {101, "UPDATE EMPRES SET Ruc_empres = '123'", bad_fact, "RUC de la empresa"},
         {101, "UPDATE DOCUME SET SucuCod = NULL", bad_fact, "número de la sucursal"},
         {101, "UPDATE DOCUME SET SucuCod = -1", bad_fact, "número de la sucursal"},
+        {121, "INSERT INTO FOLDER VALUES ('', 0, '2005-01-01')", bad_fact, "carpeta"},
         {111, "UPDATE DEUDOR SET Ruc_deudor = '12345672'", bad_fact, "RUC del receptor"},
         {181, "INSERT INTO DEUDLUGAR (Nro_deudor, Ciudad) VALUES (900, '&')", bad_fact, "ciudad"},
         {182, "UPDATE DOCULI SET DLinIndFac = 6", bad_fact, "retención"},
