@@ -1,5 +1,6 @@
 #include "bench/speed.h"
 
+#include <future>
 #include <list>
 
 #include <fmt/core.h>
@@ -146,25 +147,17 @@ Figures processor() {
 }
 
 Figures growth() {
-    constexpr int many = 10'000;
-    constexpr int few = 1'000;
-    // The long pass names each document three times on the status line. It is held up halfway through each
-    // round of names for a short pass in a new office.
-    std::list<Office> new_offices;  // all kept to the end: removing their files would slow the long pass
-    std::vector<double> short_passes;
-    double held_up = 0;
-    int steps = many / 2;
+    // A pass cannot be cut into turns, so short ones run beside the long one from its start to its end.
+    // Both figures are then means over the same stretch of time.
     Office office;
-    office.daemon.person.on_status = [&](std::string_view text) {
-        if (text.find_first_of("0123456789") != std::string_view::npos && ++steps % many == 0) {
-            held_up += milliseconds_of(
-                [&] { short_passes.push_back(new_offices.emplace_back().settle(few, wall_time)); });
-        }
-    };
-    const double long_pass = office.settle(many, wall_time);
-    require(short_passes.size() == 3, "three short passes");
-    return {{"time a document, 10,000 waiting against 1,000", "ms", long_pass - held_up / many,
-             median(short_passes), 1.25}};
+    auto long_pass = std::async(std::launch::async, [&office] { return office.settle(10'000, wall_time); });
+    std::list<Office> new_offices;  // all kept to the end: removing their files would slow the long pass
+    double short_passes = 0;
+    do {
+        short_passes += new_offices.emplace_back().settle(1'000, wall_time);
+    } while (long_pass.wait_for(std::chrono::seconds(0)) != std::future_status::ready);
+    return {{"time a document, 10,000 waiting against 1,000", "ms", long_pass.get(),
+             short_passes / static_cast<double>(new_offices.size()), 1.25}};
 }
 
 Figures report() {

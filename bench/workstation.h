@@ -29,14 +29,13 @@ private:
 class Bystander final : public Operator {
 public:
     void caption(std::string_view /*text*/) override {}
-    void status(std::string_view text) override { on_status(text); }
+    void status(std::string_view /*text*/) override {}
     void notice(std::string_view text) override { throw std::runtime_error(std::string(text)); }
     Answer question(std::string_view /*text*/, Answer by_default) override { return by_default; }
     std::optional<char> wait_for_key(std::chrono::milliseconds timeout) override;
     std::string choose_workstation() override { return {}; }
     bool stop_requested() override { return stop; }
 
-    std::function<void(std::string_view)> on_status = [](std::string_view) {};
     /// Called in the rest that ends a pass; gives whether there is to be another.
     std::function<bool()> after_pass = [] { return false; };
     bool stop = false;
