@@ -5,6 +5,7 @@
 #include <map>
 #include <thread>
 
+#include "base/encoding.h"
 #include "base/text.h"
 #include "platform/fatal_error.h"
 #include "platform/odbc_statement.h"
@@ -23,6 +24,10 @@ public:
         if (contains(dbms_name(), "SQLite")) {  // whose driver takes the lock wait from nowhere else
             SQLDisconnect(handle_->get());
             open(settings.connection + ";Timeout=" + std::to_string(std::max(settings.lock_wait_ms, 1)));
+        } else if (contains(dbms_name(),
+                            "PostgreSQL")) {  // whose driver would pass all text through the locale
+            SQLDisconnect(handle_->get());
+            open(utf8_to_utf16(settings.connection));
         }
         direct_.emplace(SQL_HANDLE_STMT, handle_->get());
     }
@@ -54,6 +59,12 @@ private:
         handle_->check(SQLDriverConnect(handle_->get(), nullptr,
                                         reinterpret_cast<SQLCHAR*>(connection.data()), SQL_NTS, nullptr, 0,
                                         nullptr, SQL_DRIVER_NOPROMPT));
+    }
+
+    void open(std::u16string connection) {
+        handle_->check(SQLDriverConnectW(handle_->get(), nullptr,
+                                         reinterpret_cast<SQLWCHAR*>(connection.data()), SQL_NTS, nullptr, 0,
+                                         nullptr, SQL_DRIVER_NOPROMPT));
     }
 
     odbc::Handle environment_{SQL_HANDLE_ENV, SQL_NULL_HANDLE};

@@ -129,7 +129,12 @@ struct Statement::Binding {
 Statement::Statement(const Handle& connection, Dialect dialect, std::string_view text)
     : handle_(SQL_HANDLE_STMT, connection.get()), dialect_(dialect) {
     std::string rendered = dialect.render(text);
-    handle_.check(SQLPrepare(handle_.get(), reinterpret_cast<SQLCHAR*>(rendered.data()), SQL_NTS));
+    if (uses_wide_text(dialect)) {
+        std::u16string wide = utf8_to_utf16(rendered);
+        handle_.check(SQLPrepareW(handle_.get(), reinterpret_cast<SQLWCHAR*>(wide.data()), SQL_NTS));
+    } else {
+        handle_.check(SQLPrepare(handle_.get(), reinterpret_cast<SQLCHAR*>(rendered.data()), SQL_NTS));
+    }
 }
 
 Outcome Statement::execute(const DataStore::Parameters& parameters, const DataStore::RowHandler& on_row,
