@@ -221,14 +221,14 @@ TEST_F(StandInDgi, RejectsBadEnvelopesAndBadCfesWithTheirMotive) {
 }
 
 TEST_F(StandInDgi, RejectsWhatTheSchemasForbid) {
-    if (!std::filesystem::exists(schema_folder())) {
-        GTEST_SKIP() << "DGI's schemas are not in " << schema_folder();
-    }
     EXPECT_EQ(value_of(send_envelope(replaced(envelope(ticket(1)), "Idemisor", "IDEmisor")), "Motivo"),
               "S04");
     EXPECT_EQ(value_of(ask_by_token(send_envelope(envelope(ticket(1, "$"))), "IDRespuesta"), "Motivo"),
               "E05");
     EXPECT_EQ(value_of(send("EFACRECEPCIONREPORTE", report(1, "-1"), "ACKRepDiario.xsd"), "Motivo"), "R04");
+    // A folder without the schemas passes nothing, and says where it looked.
+    EXPECT_THAT(check_schema(envelope(ticket(1)), "EnvioCFE.xsd", folder_),
+                HasSubstr("EnvioCFE.xsd can't be read in " + folder_));
 }
 
 TEST_F(StandInDgi, KeepsTheSequencesOfEachDatesReports) {

@@ -130,12 +130,11 @@ std::vector<SchemaError> Document::validate(const std::filesystem::path& folder,
     if (!document_) {
         return {{Element(), problem_}};
     }
-    if (!std::filesystem::is_directory(folder)) {
-        return {};
-    }
-    xmlSchema* compiled = compiled_schema(folder / schema);
+    // A missing schema is a failure, so that a misplaced folder can't pass every document unchecked.
+    xmlSchema* compiled =
+        std::filesystem::is_regular_file(folder / schema) ? compiled_schema(folder / schema) : nullptr;
     if (compiled == nullptr) {
-        return {{Element(), fmt::format("the schema {} can't be read", schema)}};
+        return {{Element(), fmt::format("the schema {} can't be read in {}", schema, folder.string())}};
     }
     std::vector<SchemaError> errors;
     const auto record = [](void* list, auto error) {

@@ -50,7 +50,8 @@ public:
 
     [[nodiscard]] const std::string& problem() const { return problem_; }
     [[nodiscard]] Element root() const { return Element(xmlDocGetRootElement(document_.get())); }
-    /// Finds no error when the folder is absent. A schema is compiled once a process.
+    /// A schema that is not in the folder, or can't be compiled, is an error that names the folder. A schema
+    /// is compiled once a process.
     [[nodiscard]] std::vector<SchemaError> validate(const std::filesystem::path& folder,
                                                     std::string_view schema) const;
 
