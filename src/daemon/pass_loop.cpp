@@ -41,6 +41,18 @@ DocumentKey key_of(const Row& row) {
     return {row.text("DocuTip"), row.big_integer("DocuNro")};
 }
 
+// What a pass does, by the names of its steps.
+constexpr auto fetch_dollar_rate = pdaemdgi9;
+constexpr auto sign_document = pdaemdgi;
+constexpr auto read_mailbox = pdaemdgi8;
+constexpr auto post_outbox = pdaemdgi2;
+constexpr auto ask_verdict_by_token = pdaemdgi3;
+constexpr auto ask_verdict_directly = pajudgi;
+constexpr auto post_daily_reports = pdaemdgi4;
+constexpr auto answer_received_envelopes = pdaemdgi6;
+constexpr auto write_daily_report = [](Context& context, Date date) { prepdiar(context, date); };
+constexpr auto reconcile_reports = pdaemdgi10;
+
 class Run {
 public:
     explicit Run(Context& context)
@@ -71,19 +83,19 @@ private:
         person_.status("El Demonio no puede trabajar porque no hay respuesta de DGI");
         wait_for_stop_keys(120s);
         today_ = context_.clock.today();
-        scan(unsigned_of_day, {today_}, [this](const Row& row) { pdaemdgi(context_, key_of(row)); });
+        scan(unsigned_of_day, {today_}, [this](const Row& row) { sign_document(context_, key_of(row)); });
     }
 
     void pass() {
         person_.status("El Demonio Despierta . . .");
         begin_day();
-        dispatch_due_documents();
-        unless_ending(pdaemdgi8);
-        if (!ending() && pdaemdgi2(context_) == OutboxResult::done) {
+        sign_due_documents();
+        unless_ending(read_mailbox);
+        if (!ending() && post_outbox(context_) == OutboxResult::done) {
             follow_pending_documents();
         }
-        unless_ending(pdaemdgi4);
-        unless_ending(pdaemdgi6);
+        unless_ending(post_daily_reports);
+        unless_ending(answer_received_envelopes);
         context_.store.commit();
         if (!ending()) {
             person_.status(resting);
@@ -94,48 +106,54 @@ private:
         }
     }
 
+    /// On a new day, the dollar rate first.
     void begin_day() {
         const Date previous_day = std::exchange(today_, context_.clock.today());
         if (today_ > previous_day) {
             person_.status("El Demonio está Consultando Cotización del día");
-            pdaemdgi9(context_);
+            fetch_dollar_rate(context_);
             reconciled_ = false;
         }
     }
 
-    void dispatch_due_documents() {
+    /// Each document of the last days that has no envelope yet gets its CFE signed and enveloped.
+    void sign_due_documents() {
         // First what a failure left half done, which the scan below may no longer reach.
         for (const DocumentKey& key : unfinished_envelopes(context_)) {
             if (!ending()) {
-                pdaemdgi(context_, key);
+                sign_document(context_, key);
             }
         }
         scan(issued_between, {yesterday() - 3, today_}, [this](const Row& row) {
             const DocumentKey key = key_of(row);
             if (key.series().starts_with(' ') && lacks_envelope(row)) {
-                pdaemdgi(context_, key);
+                sign_document(context_, key);
             }
         });
     }
 
+    /// Asks DGI for the verdict on each CFE that waits for one: by token while it is recent, else directly.
     void follow_pending_documents() {
         bool direct_query_answers = true;
         scan(pending_since, {yesterday() - 30}, [&](const Row& row) {
             if (row.date("DocuFirmaF") >= yesterday()) {
-                pdaemdgi3(context_, key_of(row));
+                ask_verdict_by_token(context_, key_of(row));
             } else if (direct_query_answers) {
-                direct_query_answers = pajudgi(context_, key_of(row)).result != AdjustmentResult::dgi_silent;
+                direct_query_answers =
+                    ask_verdict_directly(context_, key_of(row)).result != AdjustmentResult::dgi_silent;
             }
         });
     }
 
+    /// Between two and three, yesterday's daily report; once between three and four, the reconciliation of
+    /// earlier ones.
     void night_work() {
         const std::string time = context_.clock.now().time_text();
         if (time > "02:00:00" && time < "03:00:00") {
             person_.status("El Demonio está cerrando el día");
-            prepdiar(context_, yesterday());
+            write_daily_report(context_, yesterday());
         } else if (time > "03:00:00" && time < "04:00:00" && !reconciled_) {
-            pdaemdgi10(context_);
+            reconcile_reports(context_);
             reconciled_ = true;
         } else {
             return;
