@@ -107,7 +107,7 @@ void write_envelope(Context& context, const EnvelopeSender& sender, const Batch&
     if (!writefilefromstring(
             context.files, path,
             sender.wrap(Idemisor, iso_datestring(context.clock), batch.keys.size(), batch.cfes))) {
-        context.person.warning("No se pudo escribir " + path);
+        context.person.warning(with_failure(context.files, "No se pudo escribir " + path));
         return;
     }
     for (const DocumentKey& key : batch.keys) {

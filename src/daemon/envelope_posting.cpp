@@ -92,7 +92,8 @@ bool post_envelope(Context& context, const InvoiceFolders& folders, const std::s
     if (!context.files.make_folder(verdict.folder) ||
         !write_beside(context.files, verdict.folder + answer_name, answer) ||
         !move_beside(context.files, folders.waiting + name, verdict.folder + name)) {
-        context.person.warning(fmt::format("No se pudo archivar {} en {}", name, verdict.folder));
+        context.person.warning(
+            with_failure(context.files, fmt::format("No se pudo archivar {} en {}", name, verdict.folder)));
     }
     return true;
 }

@@ -44,7 +44,8 @@ void mail_copy(Context& context, const InvoiceFolders& folders, const std::strin
     const std::string mail_name = std::string(name).erase(name.find(".xml") - 2, 2);
     const auto record = write_beside(context.files, folders.mailed + mail_name, copy);
     if (!record) {
-        context.person.warning("No se pudo escribir " + folders.mailed + mail_name);
+        context.person.warning(
+            with_failure(context.files, "No se pudo escribir " + folders.mailed + mail_name));
         return;
     }
     const MailResult result =
@@ -63,7 +64,8 @@ void mail_acknowledgement(Context& context, const InvoiceFolders& folders, const
     const std::string supplier = trim(value_of(gettoken(acknowledgement, "Caratula"), "RUCEmisor"));
     if (!supplier.empty() && pdaemdgi7(context, supplier, folders.waiting + name) == MailResult::mailed &&
         !move_beside(context.files, folders.waiting + name, folders.mailed + name)) {
-        context.person.warning("No se pudo archivar " + name + " en " + folders.mailed);
+        context.person.warning(
+            with_failure(context.files, "No se pudo archivar " + name + " en " + folders.mailed));
     }
 }
 

@@ -134,8 +134,8 @@ private:
             if (writefilefromstring(context_.files, path, text)) {
                 return text;
             }
-            context_.person.warning(
-                fmt::format("Comprobante {}: no se pudo escribir {}", key_.label(), path));
+            context_.person.warning(with_failure(
+                context_.files, fmt::format("Comprobante {}: no se pudo escribir {}", key_.label(), path)));
             return std::nullopt;
         }
         std::string held = readstringfromfile(context_.files, path);

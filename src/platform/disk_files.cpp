@@ -109,12 +109,16 @@ bool DiskFiles::folder_exists(std::string_view folder) {
 
 bool DiskFiles::make_folder(std::string_view folder) {
     const fs::path path = host_path(folder);
+    std::error_code error;
     if (!is_there(path)) {
         const OwnChange change(*this, path);
-        std::error_code ignored;
-        fs::create_directory(path, ignored);
+        fs::create_directory(path, error);
     }
-    return type_of(path) == fs::file_type::directory;
+    if (type_of(path) == fs::file_type::directory) {
+        return true;
+    }
+    return succeeded(error ? error
+                           : make_error_code(std::errc::file_exists));  // a file of that name is there
 }
 
 std::vector<FileEntry> DiskFiles::list(std::string_view folder, std::string_view pattern) {
@@ -141,12 +145,13 @@ std::optional<std::string> DiskFiles::read(std::string_view file) {
     const fs::path path = host_path(file);
     std::error_code error;
     const auto size = fs::file_size(path, error);
-    if (error) {
+    if (!succeeded(error)) {
         return std::nullopt;
     }
     std::string bytes(size, '\0');
     std::ifstream input(path, std::ios::binary);
     if (!input.read(bytes.data(), static_cast<std::streamsize>(size))) {
+        std::ignore = succeeded(std::make_error_code(std::errc::io_error));
         return std::nullopt;
     }
     return bytes;
@@ -156,7 +161,11 @@ bool DiskFiles::write(std::string_view file, std::string_view bytes) {
     const fs::path path = host_path(file);
     const OwnChange change(*this, path);
     const fs::path draft = path.parent_path() / path_of(draft_name(text_of(path.filename())));
-    if (os::write_and_flush(draft, bytes) && os::rename_and_flush(draft, path)) {
+    std::error_code error = os::write_and_flush(draft, bytes);
+    if (!error) {
+        error = os::rename_and_flush(draft, path);
+    }
+    if (succeeded(error)) {
         return true;
     }
     std::error_code ignored;
@@ -169,7 +178,7 @@ bool DiskFiles::move(std::string_view from, std::string_view to) {
     const fs::path target = host_path(to);
     const OwnChange leaving(*this, source);
     const OwnChange arriving(*this, target);
-    return os::rename_and_flush(source, target);
+    return succeeded(os::rename_and_flush(source, target));
 }
 
 bool DiskFiles::remove(std::string_view file) {
@@ -177,7 +186,7 @@ bool DiskFiles::remove(std::string_view file) {
     const OwnChange change(*this, path);
     std::error_code error;
     fs::remove(path, error);
-    return !error;
+    return succeeded(error);
 }
 
 fs::path DiskFiles::host_path(std::string_view path) {
@@ -220,6 +229,13 @@ void DiskFiles::index_folder(const fs::path& folder, const EntryHandler& on_entr
         index.add(entry->path().filename());
         on_entry(*entry);
     }
+}
+
+bool DiskFiles::succeeded(std::error_code error) {
+    if (error) {
+        failure_ = error;
+    }
+    return !error;
 }
 
 /// Or the daemon would carry the name of every answer that it has ever filed.

@@ -22,6 +22,7 @@ public:
     bool move(std::string_view from, std::string_view to) override;
     bool remove(std::string_view file) override;
     std::filesystem::path host_path(std::string_view path) override;
+    std::string failure() const override { return reason_of(failure_); }
 
     /// The name under which a file is written until it is whole. No step picks it up, and the next attempt
     /// overwrites what a crash leaves of it.
@@ -42,11 +43,14 @@ private:
     std::filesystem::path entry_of(const std::filesystem::path& folder, std::string_view name);
     void index_folder(const std::filesystem::path& folder, const EntryHandler& on_entry);
     void forget_old_indexes();
+    /// Keeps `error` as the latest failure when it is one; true when it is none.
+    bool succeeded(std::error_code error);
 
     std::filesystem::path working_folder_;
     Clock& clock_;
     std::map<std::filesystem::path, FolderIndex> indexes_;
     Date indexed_on_;
+    std::error_code failure_;
 };
 
 }  // namespace demonio

@@ -41,6 +41,40 @@ bool is_device_name(std::string_view name) {
 
 }  // namespace
 
+std::string reason_of(std::error_code error) {
+    if (!error) {
+        return "";
+    }
+    using enum std::errc;
+    static const std::pair<std::errc, std::string_view> words[] = {
+        {no_space_on_device, "disco lleno"},
+        {permission_denied, "acceso denegado"},
+        {operation_not_permitted, "acceso denegado"},
+        {read_only_file_system, "disco de solo lectura"},
+        {no_such_file_or_directory, "no existe"},
+        {not_a_directory, "una carpeta de la ruta no existe"},
+        {is_a_directory, "es una carpeta"},
+        {file_exists, "ya existe"},
+        {device_or_resource_busy, "en uso por otro programa"},
+        {text_file_busy, "en uso por otro programa"},
+        {filename_too_long, "nombre demasiado largo"},
+        {file_too_large, "archivo demasiado grande"},
+        {too_many_files_open, "demasiados archivos abiertos"},
+        {io_error, "error de lectura o escritura en el disco"},
+    };
+    for (const auto& [condition, word] : words) {
+        if (error == condition) {
+            return std::string(word);
+        }
+    }
+    return error.message();
+}
+
+std::string with_failure(const Files& files, std::string_view text) {
+    const std::string reason = files.failure();
+    return reason.empty() ? std::string(text) : fmt::format("{}: {}", text, reason);
+}
+
 std::string readstringfromfile(Files& files, std::string_view path) {
     return files.read(path).value_or("");
 }

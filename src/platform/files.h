@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "base/date.h"
@@ -41,7 +42,16 @@ public:
 
     /// The absolute path under which other libraries and programs find `path`.
     [[nodiscard]] virtual std::filesystem::path host_path(std::string_view path) = 0;
+
+    /// Why the latest operation that failed did so, in the operator's words ("disco lleno"), for the warning
+    /// that names its file. Empty when none has failed, or when the system gave no reason.
+    [[nodiscard]] virtual std::string failure() const = 0;
 };
+
+/// The operator's words for a system's error; empty for none.
+[[nodiscard]] std::string reason_of(std::error_code error);
+/// `text`, followed by the files' latest failure when there is one: "No se pudo escribir X: disco lleno".
+[[nodiscard]] std::string with_failure(const Files& files, std::string_view text);
 
 /// The whole file; empty when it cannot be read.
 [[nodiscard]] std::string readstringfromfile(Files& files, std::string_view path);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace demonio::os {
 
@@ -17,10 +18,11 @@ namespace demonio::os {
 /// Whether windows can be shown.
 [[nodiscard]] bool has_display();
 
-/// Creates or replaces the file, and succeeds only once all of `bytes` is on the disk.
-[[nodiscard]] bool write_and_flush(const std::filesystem::path& file, std::string_view bytes);
-/// Renames, replacing `to`, and succeeds only once the new name is on the disk.
-[[nodiscard]] bool rename_and_flush(const std::filesystem::path& from, const std::filesystem::path& to);
+/// Creates or replaces the file. No error only once all of `bytes` is on the disk; else the system's reason.
+[[nodiscard]] std::error_code write_and_flush(const std::filesystem::path& file, std::string_view bytes);
+/// Renames, replacing `to`. No error only once the new name is on the disk; else the system's reason.
+[[nodiscard]] std::error_code rename_and_flush(const std::filesystem::path& from,
+                                               const std::filesystem::path& to);
 
 /// From now on an interrupt or a termination request only sets `stop_signalled`.
 void catch_stop_signals();

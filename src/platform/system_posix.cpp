@@ -27,9 +27,20 @@ void on_stop_signal(int /*signal*/) {
     errno = saved_errno;
 }
 
-bool flush_and_close(int descriptor) {
-    const bool flushed = ::fsync(descriptor) == 0 || errno == EINVAL;  // EINVAL: nothing there to flush
-    return ::close(descriptor) == 0 && flushed;
+std::error_code last_error() {
+    // A quota is a full disk to the person who meets it.
+    return {errno == EDQUOT ? ENOSPC : errno, std::generic_category()};
+}
+
+std::error_code flush_and_close(int descriptor) {
+    std::error_code error;
+    if (::fsync(descriptor) != 0 && errno != EINVAL) {  // EINVAL: nothing there to flush
+        error = last_error();
+    }
+    if (::close(descriptor) != 0 && !error) {
+        error = last_error();
+    }
+    return error;
 }
 
 void set_line_editing(bool on) {
@@ -69,28 +80,35 @@ bool has_display() {
     return is_set("DISPLAY") || is_set("WAYLAND_DISPLAY");
 }
 
-bool write_and_flush(const std::filesystem::path& file, std::string_view bytes) {
+std::error_code write_and_flush(const std::filesystem::path& file, std::string_view bytes) {
     const int descriptor = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (descriptor < 0) {
-        return false;
+        return last_error();
     }
-    while (!bytes.empty()) {
+    std::error_code error;
+    while (!bytes.empty() && !error) {
         const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
-        if (written <= 0) {
-            break;
+        if (written < 0) {
+            error = last_error();
+        } else if (written == 0) {
+            error = std::make_error_code(std::errc::no_space_on_device);
+        } else {
+            bytes.remove_prefix(written);
         }
-        bytes.remove_prefix(written);
     }
-    return flush_and_close(descriptor) && bytes.empty();
+    const std::error_code closing = flush_and_close(descriptor);
+    return error ? error : closing;
 }
 
-bool rename_and_flush(const std::filesystem::path& from, const std::filesystem::path& to) {
+std::error_code rename_and_flush(const std::filesystem::path& from, const std::filesystem::path& to) {
     const int folder = ::open(to.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0) {
-        return false;
+        return last_error();
     }
-    const bool renamed = ::rename(from.c_str(), to.c_str()) == 0;
-    return flush_and_close(folder) && renamed;
+    const std::error_code renaming =
+        ::rename(from.c_str(), to.c_str()) == 0 ? std::error_code() : last_error();
+    const std::error_code flushing = flush_and_close(folder);
+    return renaming ? renaming : flushing;
 }
 
 void catch_stop_signals() {

@@ -32,6 +32,24 @@ std::string name_from(BOOL(WINAPI* query)(LPWSTR, LPDWORD)) {
     return utf16_to_utf8(std::u16string(name.begin(), std::find(name.begin(), name.end(), L'\0')));
 }
 
+/// The reason of the call that just failed, as the portable condition where there is one, so that the
+/// operator's words for it are the same on both systems.
+std::error_code last_error() {
+    const DWORD code = GetLastError();
+    switch (code) {
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL: return std::make_error_code(std::errc::no_space_on_device);
+        case ERROR_ACCESS_DENIED: return std::make_error_code(std::errc::permission_denied);
+        case ERROR_WRITE_PROTECT: return std::make_error_code(std::errc::read_only_file_system);
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION: return std::make_error_code(std::errc::device_or_resource_busy);
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND: return std::make_error_code(std::errc::no_such_file_or_directory);
+        case ERROR_FILENAME_EXCED_RANGE: return std::make_error_code(std::errc::filename_too_long);
+        default: return {static_cast<int>(code), std::system_category()};
+    }
+}
+
 /// Whether reading one byte of redirected input would return at once, with the byte or with the end.
 bool input_ready(HANDLE input) {
     DWORD waiting = 0;
@@ -59,21 +77,31 @@ bool has_display() {
     return true;
 }
 
-bool write_and_flush(const std::filesystem::path& file, std::string_view bytes) {
+std::error_code write_and_flush(const std::filesystem::path& file, std::string_view bytes) {
     HANDLE handle =
         CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
-        return false;
+        return last_error();
     }
     DWORD written = 0;
-    const bool flushed =
-        WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-        written == bytes.size() && FlushFileBuffers(handle);
-    return CloseHandle(handle) && flushed;
+    std::error_code error;
+    if (!WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr)) {
+        error = last_error();
+    } else if (written != bytes.size()) {
+        error = std::make_error_code(std::errc::no_space_on_device);
+    } else if (!FlushFileBuffers(handle)) {
+        error = last_error();
+    }
+    if (!CloseHandle(handle) && !error) {
+        error = last_error();
+    }
+    return error;
 }
 
-bool rename_and_flush(const std::filesystem::path& from, const std::filesystem::path& to) {
-    return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+std::error_code rename_and_flush(const std::filesystem::path& from, const std::filesystem::path& to) {
+    return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+               ? std::error_code()
+               : last_error();
 }
 
 void catch_stop_signals() {

@@ -92,7 +92,8 @@ DailyReport prepdiar(Context& context, Date date, int sequence) {
     // An empty file would never be posted, and would keep the date from getting another report.
     const std::string text = signed_report(context, ruc, date, sequence);
     if (text.empty() || !writefilefromstring(context.files, path, text)) {
-        context.person.warning("No se pudo escribir " + path);
+        const std::string warning = "No se pudo escribir " + path;
+        context.person.warning(text.empty() ? warning : with_failure(context.files, warning));
         return {.result = ReportResult::not_written, .sequence = sequence};
     }
     return {.path = path, .sequence = sequence};

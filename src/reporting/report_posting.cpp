@@ -28,7 +28,7 @@ void file_report(Context& context, const InvoiceFolders& folders, const std::str
     const bool answer_kept =
         accepted || writefilefromstring(context.files, folder + answer_file_name(answer, name), answer);
     if (!answer_kept || !context.files.move(folders.waiting + name, folder + name)) {
-        context.person.warning("No se pudo archivar " + name + " en " + folder);
+        context.person.warning(with_failure(context.files, "No se pudo archivar " + name + " en " + folder));
     }
 }
 

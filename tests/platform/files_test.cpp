@@ -2,6 +2,7 @@
 
 #include <sys/resource.h>
 
+#include "platform/system.h"
 #include "support/workplace.h"
 
 namespace demonio {
@@ -41,9 +42,17 @@ TEST_F(FilesTest, AWriteThatFailsHalfWayLeavesTheOldFileWhole) {
     ::setrlimit(RLIMIT_FSIZE, &usual);
 
     EXPECT_FALSE(written);
+    EXPECT_EQ(files.failure(), "archivo demasiado grande");
     EXPECT_FALSE(files.move("out\\a.xml", "missing\\a.xml"));
+    EXPECT_EQ(with_failure(files, "No se pudo archivar a.xml"), "No se pudo archivar a.xml: no existe");
     EXPECT_THAT(names_in("out"), ElementsAre("a.xml"));
     EXPECT_EQ(files.read("out\\a.xml"), "old");
+}
+
+TEST(SystemFiles, GiveTheReasonOfAFailure) {
+    EXPECT_EQ(reason_of(os::write_and_flush("/dev/full", "x")), "disco lleno");
+    EXPECT_EQ(reason_of(os::rename_and_flush("/no/such", "/tmp/x")), "no existe");
+    EXPECT_EQ(reason_of({}), "");
 }
 
 TEST_F(FilesTest, ARecordNeverReplacesOneWithOtherContent) {

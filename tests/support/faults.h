@@ -53,6 +53,7 @@ public:
     bool exists(std::string_view file) override { return real_.exists(file); }
     bool folder_exists(std::string_view folder) override { return real_.folder_exists(folder); }
     std::filesystem::path host_path(std::string_view path) override { return real_.host_path(path); }
+    std::string failure() const override { return real_.failure(); }
 
     bool make_folder(std::string_view folder) override {
         return real_.folder_exists(folder) || pass("make", folder, [&] { return real_.make_folder(folder); });
