@@ -1,12 +1,7 @@
 // The ODBC calls behind OdbcDataStore. Nothing else includes this header.
 #pragma once
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
-#include <sql.h>
-#include <sqlext.h>
+#include ODBC_HEADERS  // odbc_headers_posix.h or odbc_headers_windows.h, which CMake chooses
 
 #include "platform/dialect.h"
 
