@@ -29,7 +29,7 @@ std::optional<Row> locked_row(Context& context, const DocumentKey& key) {
 BatchCfe sign_for_batch(Context& context, const DocumentKey& key) {
     const BuiltCfe built = pcargacfe(context, key);
     if (built.error != CfeError::none) {
-        return {static_cast<BatchCfeResult>(built.error)};
+        return {BatchCfeResult::refused};
     }
     std::string text = sign_cfes(context, built.cfe.tostring());
     if (xGetDigest(text).empty()) {

@@ -5,8 +5,11 @@
 
 namespace demonio {
 
-/// Any other number is the builder's reason for giving no CFE.
-enum class BatchCfeResult { done = 0, nothing_returned = 9 };
+enum class BatchCfeResult {
+    done,              // the text goes into the batch
+    refused,           // the builder gave no CFE and the status line said why: the row stays unsigned
+    nothing_returned,  // already in an envelope, or signing failed: the batch goes without it
+};
 
 struct BatchCfe {
     BatchCfeResult error = BatchCfeResult::nothing_returned;

@@ -6,16 +6,17 @@
 
 namespace demonio {
 
-/// Why a document gives no CFE. The numbers up to 10 are those of the envelope steps, which pass these on.
+/// Why a document gives no CFE. For each but `none` the status line has named the document and the reason,
+/// and the caller leaves the row unsigned for a later pass, once the data is mended.
 enum class CfeError {
-    none = 0,
-    no_document = 11,
-    unknown_type = 12,
-    no_cae = 13,
-    no_rate = 14,
-    bad_fact = 15,  // a fact that DGI requires is missing, or is one that DGI would refuse
-    too_many_lines = 16,
-    cancelled = 17,
+    none,
+    no_document,
+    unknown_type,
+    no_cae,
+    no_rate,
+    bad_fact,  // a fact that DGI requires is missing, or is one that DGI would refuse
+    too_many_lines,
+    cancelled,  // the operator confirmed an Esc
 };
 
 struct BuiltCfe {

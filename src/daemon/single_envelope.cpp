@@ -70,7 +70,7 @@ private:
     EnvelopeResult sign(const Row& row) {
         BuiltCfe built = pcargacfe(context_, key_);
         if (built.error != CfeError::none) {
-            return static_cast<EnvelopeResult>(built.error);
+            return EnvelopeResult::refused;
         }
         const std::string path = envelope_path(pgetisodate(built.timestamp));
         if (context_.files.exists(path) || (to_firm_ && context_.files.exists(addenda_copy_path(path)))) {

@@ -5,8 +5,12 @@
 
 namespace demonio {
 
-/// Any other number is the builder's reason for giving no CFE.
-enum class EnvelopeResult { done = 0, nothing_prepared = 1, file_not_written = 2 };
+enum class EnvelopeResult {
+    done,              // signed, and its envelope waits for the outbox
+    nothing_prepared,  // nothing to do now, or signing failed: the row waits for a later pass as it is
+    refused,           // the builder gave no CFE and the status line said why: the row stays unsigned
+    file_not_written,  // signed, but a file is missing: the next pass delivers the same CFE
+};
 
 /// Signs one document, or takes the CFE that it has stored, and leaves it in an envelope of its own in the
 /// e-invoice folder, with a copy with addenda when the receiver is a firm.

@@ -8,11 +8,12 @@
 
 namespace demonio {
 
+/// What a statement came to, where the caller decides what follows.
 enum class Outcome {
-    done = 0,
-    duplicate_key = 1,
-    no_row = 101,  // a read found none, or a write changed none
-    locked = 103,
+    done,
+    duplicate_key,  // nothing written: a screen says "Ya existe el registro", a procedure takes another key
+    no_row,         // a read found none, or a write changed none
+    locked,         // another program holds the row: a screen says "Registro reservado por otro"
 };
 
 /// What to do on meeting a row that another program holds. Procedures repeat; screens report.

@@ -5,13 +5,13 @@
 namespace demonio {
 
 enum class ReportResult {
-    written = 0,
-    still_waiting = 1,
-    already_accepted = 2,
-    not_written = 4,
-    no_folder = 7,
-    no_certificate = 8,
-    before_start = 9,
+    written,        // the file waits for the report posting
+    still_waiting,  // the date's last report still waits for DGI: nothing written; the next night asks again
+    already_accepted,  // the date is settled: nothing to do
+    not_written,       // a warning named the file; the next pass of the night writes it again
+    no_folder,         // nothing written; the next pass of the night tries again
+    no_certificate,    // nothing written; the next pass of the night tries again
+    before_start,      // the date precedes electronic invoicing: no report is due
 };
 
 struct DailyReport {

@@ -21,12 +21,12 @@ enum class DirectVerdict { accepted, rejected, never_received, silent, none };
 [[nodiscard]] bool refused_as_repeat(std::string_view DocuXML);
 
 enum class AdjustmentResult {
-    no_certificate = -1,
-    unchanged = 0,
-    now_accepted = 2,
-    now_rejected = 3,
-    unknown_to_dgi = 4,
-    dgi_silent = 6,
+    no_certificate,  // nothing was asked; the row waits for a later pass
+    unchanged,       // the row already says what DGI says, or is no CFE: nothing to do
+    now_accepted,    // the row is in state 2, committed with its audit row
+    now_rejected,    // the row is in state -1, committed with its audit row
+    unknown_to_dgi,  // DGI never received it; an envelope refused as a repeat leaves the row in state -2
+    dgi_silent,      // no answer: the caller asks about no other document until the next pass
 };
 
 struct Adjustment {

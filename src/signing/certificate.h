@@ -22,7 +22,12 @@ void xBye(Context& context);
 /// The loaded certificate, or null. One that has expired is reported in a notice and released.
 [[nodiscard]] xCryptoUtils* usable_certificate(Context& context);
 
-enum class MakeCertResult { made = 1, no_file = -1, unreadable = -2, not_written = -3 };
+enum class MakeCertResult {
+    made,         // both files are beside the key file
+    no_file,      // there is no key file of that name: nothing written
+    unreadable,   // the password does not open it: nothing written
+    not_written,  // a file could not be written; the caller may try again
+};
 
 /// Writes the certificate of a PKCS#12 file beside it, as ".cer" and ".pem". The password is the plain one.
 [[nodiscard]] MakeCertResult xmakecert(Files& files, std::string_view pfx_file, std::string_view password);

@@ -66,6 +66,9 @@ TEST_F(Envelopes, WhatIsNotDueIsLeftAlone) {
     }
     EXPECT_EQ(query("SELECT * FROM DOCUME"), before);
     EXPECT_THAT(names_in("EFACTUR"), IsEmpty());
+    const DocumentKey without_rate = ticket(++number);
+    set(without_rate, "DocuMoneda = 9");
+    EXPECT_EQ(penviacfe(context, without_rate), EnvelopeResult::refused);
 }
 
 TEST_F(Envelopes, AStoredCfeIsWrappedAndSignedOnlyIfItIsNot) {
