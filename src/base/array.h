@@ -65,7 +65,9 @@ private:
     int tope_ = 0;
 };
 
+/// A new array of that size, its cells empty.
 [[nodiscard]] array xarray(int rows, int columns);
+/// The cell at that row and column, from 1. Outside the array it throws, as `array::get` does.
 [[nodiscard]] Value xget(const array& table, int row, int column);
 
 }  // namespace demonio

@@ -6,7 +6,9 @@
 
 namespace demonio {
 
+/// Lets the operator pick a workstation from the list of LOGIN, filtered by code and description.
 [[nodiscard]] std::string wselpues(Desktop desktop, const std::string& workstation);
+/// Lets the operator pick a branch from the list of SUCU, filtered by code and description.
 [[nodiscard]] int wselsucu(Desktop desktop, int branch);
 
 }  // namespace demonio
