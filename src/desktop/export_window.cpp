@@ -11,7 +11,7 @@
 #include "desktop/frame.h"
 #include "desktop/qt_text.h"
 #include "desktop/screen.h"
-#include "screens/sessions/export_panel.h"
+#include "screens/export_panel.h"
 
 namespace demonio {
 namespace {

@@ -3,7 +3,7 @@
 #include <QTableView>
 #include <functional>
 
-#include "screens/sessions/list_panel.h"
+#include "screens/list_panel.h"
 
 namespace demonio {
 

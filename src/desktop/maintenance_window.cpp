@@ -16,7 +16,7 @@
 #include "desktop/screen.h"
 #include "refdata/company.h"
 #include "screens/branches/branch_screen.h"
-#include "screens/sessions/screen_header.h"
+#include "screens/screen_header.h"
 #include "screens/sessions/workstation_screen.h"
 
 namespace demonio {

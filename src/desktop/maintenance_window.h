@@ -2,7 +2,7 @@
 #pragma once
 
 #include "desktop/desktop.h"
-#include "screens/sessions/maintenance_screen.h"
+#include "screens/maintenance_screen.h"
 
 namespace demonio {
 

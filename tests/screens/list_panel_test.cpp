@@ -3,7 +3,7 @@
 #include "base/text.h"
 #include "screens/branches/branch_list.h"
 #include "screens/calculator.h"
-#include "screens/sessions/export_panel.h"
+#include "screens/export_panel.h"
 #include "screens/sessions/workstation_list.h"
 #include "support/workplace.h"
 

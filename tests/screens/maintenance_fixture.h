@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "screens/sessions/maintenance_screen.h"
+#include "screens/maintenance_screen.h"
 #include "support/workplace.h"
 
 namespace demonio {

@@ -1,4 +1,4 @@
-#include "screens/sessions/screen_header.h"
+#include "screens/screen_header.h"
 
 #include <fmt/core.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/sessions/list_panel.h"
+#include "screens/list_panel.h"
 
 namespace demonio {
 

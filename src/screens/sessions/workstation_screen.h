@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/sessions/maintenance_definition.h"
+#include "screens/maintenance_definition.h"
 
 namespace demonio {
 

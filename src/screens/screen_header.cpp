@@ -1,4 +1,4 @@
-#include "screens/sessions/screen_header.h"
+#include "screens/screen_header.h"
 
 #include "base/text.h"
 #include "refdata/identity.h"

@@ -1,4 +1,4 @@
-#include "screens/sessions/list_panel.h"
+#include "screens/list_panel.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "screens/sessions/export_panel.h"
+#include "screens/export_panel.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "screens/sessions/maintenance_definition.h"
+#include "screens/maintenance_definition.h"
 
 namespace demonio {
 

@@ -1,4 +1,4 @@
-#include "screens/sessions/maintenance_screen.h"
+#include "screens/maintenance_screen.h"
 
 #include <algorithm>
 
