@@ -11,21 +11,25 @@ namespace {
 
 constexpr int lock_wait_tries = 3;
 
+/// `refusal` is any outcome but `done`.
 std::string_view message_for(Outcome refusal) {
     switch (refusal) {
         case Outcome::duplicate_key: return "Ya existe el registro";
         case Outcome::locked: return "Registro reservado por otro";
-        default: return "No se encontró el registro";
+        case Outcome::no_row: return "No se encontró el registro";
+        case Outcome::done: break;
     }
+    return {};
 }
 
 Sql statement_for(Move move, const TableStatements& statements) {
     switch (move) {
-        case Move::first: return statements.seek;
+        case Move::first: break;
         case Move::previous: return statements.previous;
         case Move::next: return statements.next;
-        default: return statements.last;
+        case Move::last: return statements.last;
     }
+    return statements.seek;
 }
 
 /// What `field` holds once `text` has been typed into it.
@@ -34,8 +38,11 @@ std::string as_typed(const Field& field, std::string_view text) {
     switch (field.kind) {
         case Field::Kind::number: return std::to_string(leading_integer(kept));
         case Field::Kind::capitals: return to_upper(kept);
-        default: return kept;
+        case Field::Kind::text:
+        case Field::Kind::tick:
+        case Field::Kind::yes_no: break;
     }
+    return kept;
 }
 
 SqlValue as_parameter(const Field& field, std::string_view value) {
@@ -54,8 +61,9 @@ std::string_view mode_text(Mode mode) {
         case Mode::INS: return "Insertar";
         case Mode::UPD: return "Modificar";
         case Mode::DLT: return "Eliminar";
-        default: return "DSP";
+        case Mode::DSP: return "DSP";
     }
+    return {};
 }
 
 MaintenanceScreen::MaintenanceScreen(Context& context, MaintenanceDefinition definition, Mode mode,

@@ -1,3 +1,25 @@
+// The maintenance screen of one table, without its window.
+//
+// Its modes, and what moves it from one to another. An automatic screen (MaintenanceDefinition::automatic)
+// lets the key decide; any other goes back to the mode it was opened in whenever its fields are checked.
+//
+// | from | on                                                            | to                              |
+// |------|---------------------------------------------------------------|---------------------------------|
+// |      | opening                                                       | the mode passed, UPD by default |
+// | UPD  | automatic: no row from the key on, opening or after a delete  | INS, on a blank record          |
+// | UPD  | automatic: a key that does not exist                          | INS                             |
+// | INS  | automatic: a key that exists, typed or browsed to             | UPD                             |
+// | INS  | confirm                                                       | INS, on a blank record          |
+// | UPD  | confirm                                                       | UPD if automatic, else closed   |
+// | UPD  | automatic: Eliminar                                           | DLT while it deletes, then UPD  |
+// | DLT  | opening, not automatic: the preset row is deleted             | closed                          |
+// | DLT  | that delete refused by a probe or declined                    | UPD, closed                     |
+// | DLT  | that row held by another program                              | DLT, for a confirm to delete it |
+// | any  | not automatic: a key that exists in INS, or is missing in UPD | the same, with the key refused  |
+// |      | or DLT                                                        |                                 |
+// | any  | a preset key that fails its check                             | closed                          |
+// | DSP  | anything                                                      | DSP: it browses and writes none |
+
 #pragma once
 
 #include <functional>
