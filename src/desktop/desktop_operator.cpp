@@ -8,6 +8,7 @@
 
 #include "desktop/frame.h"
 #include "desktop/list_window.h"
+#include "desktop/window_system.h"
 #include "platform/system.h"
 
 namespace demonio {
@@ -24,11 +25,7 @@ WindowSystem::WindowSystem() {
     if (!os::has_display()) {
         return;
     }
-#ifndef Q_OS_WIN
-    // Qt aborts when it can open none of its platforms, so the list ends in one that always opens.
-    const char* const usual = qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ? "xcb" : "wayland;xcb";
-    qputenv("QT_QPA_PLATFORM", qEnvironmentVariable("QT_QPA_PLATFORM", usual).toUtf8() + ";offscreen");
-#endif
+    prepare_platform_choice();
     application_ = std::make_unique<Application>();
     // Qt has adopted the user's locale, whose decimal comma must not reach the database drivers.
     std::setlocale(LC_NUMERIC, "C");

@@ -16,15 +16,11 @@
 #include <QStyle>
 #include <QTextBrowser>
 #include <QTimer>
-#ifdef Q_OS_WIN
-#include <QWinEventNotifier>
-#else
-#include <QSocketNotifier>
-#endif
 
 #include "base/text.h"
 #include "desktop/pictures.h"
 #include "desktop/qt_text.h"
+#include "desktop/window_system.h"
 #include "platform/system.h"
 #include "screens/help_pages.h"
 
@@ -67,7 +63,7 @@ Frame::Frame(Files& files) {
     add_daemon_window(files);
     add_warning_strip();
     setStatusBar(new_status_bar());
-    watch_stop_signals();
+    on_stop_signal(*this, [this] { request_stop(); });
     setGeometry(
         QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, {720, 320}, screen()->availableGeometry()));
     show();
@@ -152,20 +148,6 @@ void Frame::centre_daemon_window() {
     const QSize size = daemon_window_->size().expandedTo(daemon_window_->sizeHint()).expandedTo({caption, 0});
     daemon_window_->setGeometry(
         QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, centralWidget()->rect()));
-}
-
-void Frame::watch_stop_signals() {
-#ifdef Q_OS_WIN
-    using Notifier = QWinEventNotifier;
-    auto* notifier = new Notifier(reinterpret_cast<Qt::HANDLE>(os::stop_handle()), this);
-#else
-    using Notifier = QSocketNotifier;
-    auto* notifier = new Notifier(os::stop_handle(), Notifier::Read, this);
-#endif
-    connect(notifier, &Notifier::activated, this, [this, notifier] {
-        notifier->setEnabled(false);
-        request_stop();
-    });
 }
 
 void Frame::set_caption(std::string_view text) {

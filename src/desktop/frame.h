@@ -65,7 +65,6 @@ private:
     void add_warning_strip();
     void show_warnings();
     void centre_daemon_window();
-    void watch_stop_signals();
     void process_events();
     void close_top_window();
 
