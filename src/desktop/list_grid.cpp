@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -19,6 +20,31 @@ public:
 
     QString displayText(const QVariant& value, const QLocale& /*locale*/) const override {
         return " " + value.toString() + "  ";
+    }
+};
+
+/// The strip on the left of the rows. It marks the current row, and is the grip for the rows' height, which
+/// they all share. It draws no sections: an empty box beside every row would pass for a check box.
+class RowMarks final : public QHeaderView {
+public:
+    RowMarks() : QHeaderView(Qt::Vertical) {}
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int row) const override {
+        painter->fillRect(rect, palette().window());
+        if (selectionModel() == nullptr || selectionModel()->currentIndex().row() != row) {
+            return;
+        }
+        const double width = std::min(rect.width() - 5, rect.height() / 2);
+        const double half_height = width * 0.7;
+        const QPointF tip(rect.right() - 1.5, rect.center().y() + 0.5);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(palette().highlight());
+        painter->drawPolygon(
+            QPolygonF({tip, tip - QPointF(width, half_height), tip - QPointF(width, -half_height)}));
+        painter->restore();
     }
 };
 
@@ -101,10 +127,9 @@ void ListGrid::set_up_headers() {
     connect(header, &QHeaderView::sectionClicked, this,
             [this](int section) { change_([&] { panel_.sort_by(static_cast<ListField>(section)); }); });
 
-    // The strip on the left is the grip for the rows' height, which they all share.
-    verticalHeader()->setFixedWidth(10);
+    setVerticalHeader(new RowMarks);
+    verticalHeader()->setFixedWidth(12);
     verticalHeader()->setMinimumSectionSize(fontMetrics().height());
-    verticalHeader()->setHighlightSections(false);
     connect(verticalHeader(), &QHeaderView::sectionResized, this,
             [this](int /*row*/, int /*before*/, int height) { set_row_height(height); });
 }
@@ -124,6 +149,7 @@ void ListGrid::refresh() {
         scrollTo(current);
     }
     viewport()->update();
+    verticalHeader()->viewport()->update();  // the mark follows the current row
 }
 
 void ListGrid::set_row_height(int height) {

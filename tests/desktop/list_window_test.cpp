@@ -8,6 +8,7 @@
 #include <QPrinter>
 #include <QScrollBar>
 #include <QTableView>
+#include <set>
 
 #include <QtTest/qtestmouse.h>
 
@@ -19,6 +20,8 @@
 namespace demonio {
 namespace {
 
+using ::testing::ElementsAre;
+using ::testing::Gt;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
@@ -137,6 +140,36 @@ TEST_F(ListWindowTest, KeysScrollingAndHeadersMoveLoadAndSort) {
         press(Qt::Key_C, Qt::AltModifier);
     });
     EXPECT_EQ(wselsucu(desktop, 5), 9);
+}
+
+TEST_F(ListWindowTest, TheStripBesideTheRowsMarksTheCurrentRowAndSetsTheHeightOfAll) {
+    // How many colours the strip shows beside each row: a plain strip has one.
+    const auto colours_beside_rows = [] {
+        QHeaderView& strip = *list().verticalHeader();
+        const QImage image = strip.viewport()->grab().toImage();
+        std::vector<int> counts;
+        for (int row = 0; row < rows_shown(); ++row) {
+            std::set<QRgb> colours;
+            const int top = strip.sectionViewportPosition(row);
+            for (int y = top; y < top + strip.sectionSize(row); ++y) {
+                for (int x = 0; x < strip.width(); ++x) {
+                    colours.insert(image.pixel(QPoint(x, y) * image.devicePixelRatio()));
+                }
+            }
+            counts.push_back(static_cast<int>(colours.size()));
+        }
+        return counts;
+    };
+    in_window("CW441", [&] {
+        press(Qt::Key_Down);
+        EXPECT_THAT(colours_beside_rows(), ElementsAre(1, Gt(1), 1));
+        press(Qt::Key_Down);
+        EXPECT_THAT(colours_beside_rows(), ElementsAre(1, 1, Gt(1)));
+        list().verticalHeader()->resizeSection(0, 40);
+        EXPECT_EQ(list().rowHeight(2), 40);
+        press(Qt::Key_Escape);
+    });
+    static_cast<void>(wselpues(desktop, "OFI"));
 }
 
 TEST_F(ListWindowTest, BranchBoxesTakeDigitsCapitalsAndTheCalculatorsResult) {
