@@ -48,7 +48,8 @@ std::string xgetfullname(Files& files, std::string_view typed, std::string_view 
         }
         name = (name.empty() ? "Listado" : name) + "." + std::string(extension);
     }
-    const std::u8string full_name = files.host_path(folder_of(path) + name).u8string();
+    // The working folder may be named "." and the name typed may step up: neither belongs in the name shown.
+    const std::u8string full_name = files.host_path(folder_of(path) + name).lexically_normal().u8string();
     return {full_name.begin(), full_name.end()};
 }
 

@@ -22,10 +22,11 @@ struct ExportOffer {
 
 /// A blank `format` leaves the choice to the operator; any other is the only one to be had.
 [[nodiscard]] ExportOffer export_offer(std::string_view format);
+/// The extension of a file in `format`: that of an Excel 5 sheet is XLS, any other format's is its code.
 [[nodiscard]] std::string export_extension(std::string_view format);
 
 /// The absolute name of the file `typed`, ending in `extension`, which replaces that of another export
-/// format. A missing name becomes "Listado".
+/// format. A missing name becomes "Listado". The name has no "." or ".." steps, so it is the one to show.
 [[nodiscard]] std::string xgetfullname(Files& files, std::string_view typed, std::string_view extension);
 
 }  // namespace demonio

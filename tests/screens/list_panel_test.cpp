@@ -125,6 +125,11 @@ TEST(ExportPanel, CompletesNamesAndLocksAFormatThatIsPassed) {
     for (const auto& [typed, format, expected] : names) {
         EXPECT_EQ(xgetfullname(place.files, typed, export_extension(format)), place.folder.path() / expected);
     }
+    // The program is given its working folder as ".", and names are shown as a person writes them.
+    DiskFiles here(place.folder.path() / ".", place.clock);
+    for (const char* typed : {"lista", ".\\lista", "otra\\..\\lista"}) {
+        EXPECT_EQ(xgetfullname(here, typed, "XLS"), (place.folder.path() / "lista.XLS").string()) << typed;
+    }
     EXPECT_EQ(export_offer("   ").formats.size(), 7);
     EXPECT_FALSE(export_offer("   ").locked);
     EXPECT_EQ(export_offer("RTF").filter_list, "Riched Text Format:RTF");
