@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <optional>
+#include <utility>
 
 #include "base/encoding.h"
 #include "base/text.h"
@@ -152,6 +153,28 @@ constexpr auto signable = [] {
     return table;
 }();
 
+/// Appends what `text` becomes in signed text.
+void append_clean(std::string& clean, std::string_view text) {
+    for (const char32_t character : code_points(text)) {
+        if (character < signable.size() && signable[character] >= 0) {
+            clean += static_cast<char>(signable[character]);
+        }
+    }
+}
+
+/// Where the first element content that is exactly one of `schema_texts` begins, and that text; the end of
+/// `text` and nothing when there is none.
+std::pair<std::size_t, std::string_view> next_schema_text(std::string_view text) {
+    std::pair<std::size_t, std::string_view> first{text.size(), {}};
+    for (const std::string_view spared : schema_texts) {
+        const std::size_t tag_end = text.find(std::string(">").append(spared).append("</"));
+        if (tag_end != npos && tag_end + 1 < first.first) {
+            first = {tag_end + 1, spared};
+        }
+    }
+    return first;
+}
+
 }  // namespace
 
 std::string gettoken(std::string_view text, std::string_view name, int k) {
@@ -224,12 +247,16 @@ std::string clean_for_signing(std::string_view text) {
     const auto stays = [](char byte) {
         return signable[static_cast<unsigned char>(byte)] == byte && byte >= 0;
     };
-    const auto first_change = std::find_if_not(text.begin(), text.end(), stays) - text.begin();
-    std::string clean(text.substr(0, first_change));
-    for (const char32_t character : code_points(text.substr(first_change))) {
-        if (character < signable.size() && signable[character] >= 0) {
-            clean += static_cast<char>(signable[character]);
-        }
+    if (std::all_of(text.begin(), text.end(), stays)) {
+        return std::string(text);
+    }
+    std::string clean;
+    clean.reserve(text.size());
+    while (!text.empty()) {
+        const auto [at, spared] = next_schema_text(text);
+        append_clean(clean, text.substr(0, at));
+        clean += spared;
+        text.remove_prefix(at + spared.size());
     }
     return clean;
 }

@@ -1,6 +1,7 @@
 // Cutting and escaping XML as text. Signed XML must keep its exact bytes, which no object model promises.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,8 +32,14 @@ inline constexpr char dgi_general_namespace[] = "http://dgi.gub.uy";
 /// Element content as text: entities, character references and CDATA sections are decoded once.
 [[nodiscard]] std::string xml_unescape(std::string_view content);
 
+/// The fixed texts of DGI's schemas that the system writes. A schema that enumerates one accepts it only as
+/// spelled there, so they are signed as they stand.
+inline constexpr std::array<std::string_view, 2> schema_texts{
+    "No coinciden cantidad CFE de carátula y contenido", "No cumple validaciones de Formato comprobantes"};
+
 /// `text` reduced to the 7-bit characters that are let into signed XML. Accented vowels and "Ñ" lose their
-/// marks; tab, carriage return, apostrophe, "^", "`", "&" and all else above 127 are deleted.
+/// marks; tab, carriage return, apostrophe, "^", "`", "&" and all else above 127 are deleted. Only the
+/// content of an element that is exactly one of `schema_texts` stays as it is.
 [[nodiscard]] std::string clean_for_signing(std::string_view text);
 
 }  // namespace demonio

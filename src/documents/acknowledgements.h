@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "documents/xml_writer.h"
+
 namespace demonio {
 
 /// What the headers of both acknowledgements have in common.
@@ -21,7 +23,7 @@ struct AckCaratula {
 
 struct dgiRechazoSobreType {
     std::string motivo;
-    std::string glosa;
+    SchemaText glosa;
     std::string detalle;
 };
 

@@ -13,6 +13,10 @@ void XmlWriter::element(std::string_view name, const std::string& text, std::siz
     leaf(name, trim_right(signable_value(text).substr(0, longest)));
 }
 
+void XmlWriter::element(std::string_view name, SchemaText text) {
+    leaf(name, text.text());
+}
+
 void XmlWriter::element(std::string_view name, std::int64_t number) {
     leaf(name, std::to_string(number));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <concepts>
 #include <cstdint>
 #include <string>
@@ -7,12 +8,29 @@
 #include <vector>
 
 #include "base/decimal.h"
+#include "base/xml_text.h"
 
 namespace demonio {
 
+/// One of `schema_texts`, which goes out exactly as DGI's schema spells it, accents included. Only such a
+/// literal makes one, so that no value from a row, a file or a mail passes for it.
+class SchemaText {
+public:
+    consteval SchemaText(const char* text) : text_(text) {
+        if (std::ranges::find(schema_texts, text_) == schema_texts.end()) {
+            throw "not a text of DGI's schemas";
+        }
+    }
+
+    [[nodiscard]] constexpr std::string_view text() const { return text_; }
+
+private:
+    std::string_view text_;
+};
+
 /// Writes a document class as XML that is canonical as it stands, which is what lets a signature over its
-/// bytes verify: one element a line, no indentation, nothing self-closed, and values of 7-bit characters that
-/// need no escaping.
+/// bytes verify: one element a line, no indentation, nothing self-closed, and values that need no escaping,
+/// of 7-bit characters but for a `SchemaText`.
 ///
 /// A document class is a plain struct whose elements are listed once, in the schema's order, by a function
 /// in the struct's own namespace. XmlWriter and XmlReader both follow that list:
@@ -50,6 +68,7 @@ public:
     void version(std::string_view value);
 
     void element(std::string_view name, const std::string& text, std::size_t longest = std::string::npos);
+    void element(std::string_view name, SchemaText text);
     void element(std::string_view name, std::int64_t number);
     void element(std::string_view name, const Decimal& number, int decimals = 2);
 

@@ -92,6 +92,17 @@ TEST(XmlText, EscapesAndDecodesOnce) {
               "Senor OHiggins\nPINGINO e AB ");
 }
 
+TEST(XmlText, SignsTheFixedTextsOfTheSchemasAsTheySpellThem) {
+    const std::string fixed = "No coinciden cantidad CFE de carátula y contenido";
+    EXPECT_EQ(clean_for_signing("<a>Peña</a><Glosa>" + fixed + "</Glosa><b>" + fixed + "</b>ó"),
+              "<a>Pena</a><Glosa>" + fixed + "</Glosa><b>" + fixed + "</b>o");
+    // Only an element's whole content is such a text.
+    EXPECT_EQ(clean_for_signing(fixed), "No coinciden cantidad CFE de caratula y contenido");
+    EXPECT_EQ(clean_for_signing("<a>" + fixed + ".</a><a>¿" + fixed + "</a>"),
+              "<a>No coinciden cantidad CFE de caratula y contenido.</a>"
+              "<a>No coinciden cantidad CFE de caratula y contenido</a>");
+}
+
 TEST(IdentityCard, HasACheckDigit) {
     EXPECT_EQ(pchdced("x", 1'234'567), 2);
     EXPECT_EQ(pchdced(" 1234567-9"), 2);

@@ -60,10 +60,9 @@ TEST_F(ReceivedEnvelopes, AWrongCountRejectsTheWholeEnvelope) {
     ASSERT_THAT(names_in("EFACTUR"), ElementsAre("M_36000000_sob.xml"));
     const std::string m = answer("M_36000000_sob.xml");
     EXPECT_THAT(m, AllOf(HasSubstr("<Estado>BS<"), HasSubstr("<Motivo>S05<"), Not(HasSubstr("ParamConsulta")),
+                         HasSubstr("<Glosa>No coinciden cantidad CFE de carátula y contenido<"),
                          HasSubstr("<Detalle>Caratula:    2 Contenido:    1<")));
-    EXPECT_EQ(standin::check_signature(m, "ACKSobre"), "");
-    // The schema spells this text with its accent, which signing takes off.
-    EXPECT_EQ(standin::check_schema(strt(m, "de caratula", "de carátula"), "ACKSobre.xsd"), "");
+    EXPECT_EQ(standin::check_schema(m, "ACKSobre.xsd") + standin::check_signature(m, "ACKSobre"), "");
     EXPECT_THAT(names_in("EFACTUR\\RECHAZDS"), ElementsAre("sob.xml"));
 }
 

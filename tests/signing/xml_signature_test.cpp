@@ -25,14 +25,16 @@ TEST_F(XmlSignature, VerifiesForEveryKindOfDocumentUntilOneByteChanges) {
     xCrypClose(context);
     ASSERT_NE(pgetcertemp(context), "");
 
+    const std::string fixed = "<Glosa>No coinciden cantidad CFE de carátula y contenido</Glosa>";
     for (const std::string tag : {"CFE", "Reporte", "ACKSobre", "ACKCFE"}) {
-        const std::string text =
-            xCryptoSign(context, 1, xml_element(tag, "\r\n<a>O'Higgins\tPeña 100</a>\r\n"), tag, 1);
+        const std::string text = xCryptoSign(
+            context, 1, xml_element(tag, "\r\n<a>O'Higgins\tPeña 100</a>" + fixed + "\r\n"), tag, 1);
 
-        EXPECT_THAT(
-            text, StartsWith(fmt::format("<{} {}>\n<a>OHigginsPena 100</a>\n<Signature ", tag, namespaces)));
+        EXPECT_THAT(text, StartsWith(fmt::format("<{} {}>\n<a>OHigginsPena 100</a>{}\n<Signature ", tag,
+                                                 namespaces, fixed)));
         EXPECT_EQ(standin::check_signature(text, tag), "");
         EXPECT_NE(standin::check_signature(strt(text, "Pena 100", "Pena 900"), tag), "");
+        EXPECT_NE(standin::check_signature(strt(text, "carátula", "caratula"), tag), "");
     }
 }
 
