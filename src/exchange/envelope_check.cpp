@@ -5,6 +5,8 @@
 
 #include <fmt/core.h>
 
+#include "documents/dgi_types.h"
+
 namespace demonio {
 namespace {
 
@@ -44,12 +46,22 @@ std::string objection_to(const dgi_Encabezado& heading, const KindRule& rule, co
     return heading.receptor.docrecep.starts_with(own_rut) ? "" : "RUT Receptor no coincide";
 }
 
+/// What the schema would refuse of the CFE's identification is left out, as it may be.
+dgiACKCFEdefTypeACKCFE_Det identified(int ordinal, const CfeSubDocument& document) {
+    const dgi_IdDoc& id = document.encabezado.iddoc;
+    return {ordinal,
+            is_cfe_type(id.tipocfe) ? id.tipocfe : 0,
+            is_cfe_series(id.serie) ? id.serie : "",
+            is_cfe_number(id.nro) ? id.nro : 0,
+            is_dgi_date(id.fchemis) ? id.fchemis : "",
+            is_dgi_moment(document.tmstfirma) ? document.tmstfirma : "",
+            "AE"};
+}
+
 dgiACKCFEdefTypeACKCFE_Det check_cfe(const dgi_CFEDefType& cfe, int ordinal, const std::string& own_rut) {
     const KindRule& rule = rule_for(cfe);
     const CfeSubDocument& document = cfe.*rule.sub_document;
-    const dgi_IdDoc& id = document.encabezado.iddoc;
-    dgiACKCFEdefTypeACKCFE_Det detail{ordinal,    id.tipocfe,         id.serie, id.nro,
-                                      id.fchemis, document.tmstfirma, "AE"};
+    dgiACKCFEdefTypeACKCFE_Det detail = identified(ordinal, document);
     if (const std::string objection = objection_to(document.encabezado, rule, own_rut); !objection.empty()) {
         detail.estado = "BE";
         detail.motivosrechazocfs.push_back(
@@ -59,6 +71,13 @@ dgiACKCFEdefTypeACKCFE_Det check_cfe(const dgi_CFEDefType& cfe, int ordinal, con
 }
 
 }  // namespace
+
+bool can_be_acknowledged(const EnvioCFE_entreEmpresas& envelope) {
+    const EnvelopeCaratula& header = envelope.caratula;
+    return !envelope.cfe_adendas.empty() && is_dgi_ruc(header.rucemisor) &&
+           header.idemisor >= -largest_dgi_id && header.idemisor <= largest_dgi_id && header.cantcfe >= 0 &&
+           header.cantcfe <= most_cfes_in_envelope;
+}
 
 dgiACKSobredefType check_envelope(const EnvioCFE_entreEmpresas& envelope, const AckCaratula& header,
                                   const std::string& query_token) {

@@ -85,8 +85,8 @@ AnswerResult answer(Context& context, const InvoiceFolders& folders, std::string
     Files& files = context.files;
     const std::string name = file_name_of(path);
     EnvioCFE_entreEmpresas envelope;
-    // Without a sender there is nobody to answer.
-    if (!envelope.fromstring(bytes) || is_blank(envelope.caratula.rucemisor)) {
+    // An answer that a supplier's program would refuse is no answer.
+    if (!envelope.fromstring(bytes) || !can_be_acknowledged(envelope)) {
         return move_beside(files, path, folders.rejected + name) ? AnswerResult::not_an_envelope
                                                                  : AnswerResult::not_written;
     }
@@ -146,7 +146,8 @@ void pdaemdgi6(Context& context) {
             context.person.status("Analizando Sobre Recibido " + name);
             const AnswerResult result = packcfe(context, folders.received + name);
             if (result == AnswerResult::not_an_envelope) {
-                context.person.warning("Sobre Recibido ilegible, movido a RECHAZDS sin respuesta: " + name);
+                context.person.warning(
+                    "Sobre Recibido ilegible o inválido, movido a RECHAZDS sin respuesta: " + name);
             } else if (result == AnswerResult::not_written) {
                 context.person.warning("No se pudo escribir la respuesta a " + name);
             }

@@ -16,8 +16,8 @@ enum class AnswerResult {
 };
 
 /// Answers a supplier's envelope of RECIBIDS: leaves its signed acknowledgements for the outbox and files it
-/// under ACEPTADS or RECHAZDS. While the envelope stays where it is, the outbox sees no acknowledgement of
-/// it.
+/// under ACEPTADS or RECHAZDS. One that cannot be read, or that no valid acknowledgement could answer, goes
+/// to RECHAZDS unanswered. While the envelope stays where it is, the outbox sees no acknowledgement of it.
 AnswerResult packcfe(Context& context, std::string_view path);
 
 /// Answers every envelope that waits in RECIBIDS, and completes the answers that a failure interrupted.

@@ -1,5 +1,9 @@
 #include "exchange/received_envelopes.h"
 
+#include <functional>
+
+#include <fmt/core.h>
+
 #include "base/text.h"
 #include "base/xml_text.h"
 #include "sandbox/supplier.h"
@@ -134,14 +138,49 @@ TEST_F(ReceivedEnvelopes, WhatIsNoEnvelopeIsNeverAnswered) {
     receive("sob2.xml", strt(text, "EnvioCFE_entreEmpresas", "EnvioCFE"));
     receive("sob3.xml", strt(text, "?>", "?><!DOCTYPE a [<!ENTITY e SYSTEM 'empresa.pem'>]>"));
     receive("sob4.xml", "<EnvioCFE_entreEmpresas xmlns='http://cfe.dgi.gub.uy'/>");
+    // Envelopes whose own values no valid acknowledgement could carry.
+    const std::vector<std::function<void(EnvioCFE_entreEmpresas&)>> unanswerable{
+        [](auto& empty) { empty.caratula.cantcfe = 0, empty.cfe_adendas.clear(); },
+        [](auto& short_ruc) { short_ruc.caratula.rucemisor.pop_back(); },
+        [](auto& long_id) { long_id.caratula.idemisor = 10'000'000'000; },
+        [](auto& too_many) { too_many.caratula.cantcfe = 251; },
+        [](auto& negative) { negative.caratula.cantcfe = -1; },
+    };
+    for (std::size_t i = 0; i < unanswerable.size(); ++i) {
+        EnvioCFE_entreEmpresas varied = envelope;
+        unanswerable[i](varied);
+        receive(fmt::format("sob_{}.xml", i), varied.toxml());
+    }
 
     pdaemdgi6(context);
 
     EXPECT_THAT(names_in("EFACTUR"), IsEmpty());
     EXPECT_THAT(names_in("EFACTUR\\RECIBIDS"),
                 ElementsAre("m_1_sob.xml", "sob con blanco.xml", "sob_ajeno.xml"));
-    EXPECT_THAT(names_in("EFACTUR\\RECHAZDS"), ElementsAre("sob1.xml", "sob2.xml", "sob3.xml", "sob4.xml"));
+    EXPECT_THAT(names_in("EFACTUR\\RECHAZDS"),
+                ElementsAre("sob1.xml", "sob2.xml", "sob3.xml", "sob4.xml", "sob_0.xml", "sob_1.xml",
+                            "sob_2.xml", "sob_3.xml", "sob_4.xml"));
     EXPECT_TRUE(person.saw("sin respuesta: sob1.xml"));
+    EXPECT_TRUE(person.saw("sin respuesta: sob_0.xml"));
+}
+
+TEST_F(ReceivedEnvelopes, ADetailLeavesOutWhatTheSchemaWouldRefuseOfItsCfe) {
+    envelope.cfe_adendas.push_back(envelope.cfe_adendas[0]);
+    CfeSubDocument& odd = envelope.cfe_adendas[1].cfe.efact;
+    odd.encabezado.iddoc = {.tipocfe = 999, .serie = "AAA", .nro = 10'000'000, .fchemis = "2025-02-29"};
+    odd.tmstfirma = "2025-03-12 10:00:00";
+    envelope.caratula.cantcfe = 2;
+    receive("sob.xml", envelope.toxml());
+
+    pdaemdgi6(context);
+
+    const std::string me = answer("ME_36000000_sob.xml");
+    EXPECT_EQ(standin::check_schema(me, "ACKCFE_Partes.xsd") + standin::check_signature(me, "ACKCFE"), "");
+    const auto details = all_tokens(me, "ACKCFE_Det");
+    ASSERT_EQ(details.size(), 2U);
+    EXPECT_THAT(details[0], HasSubstr("<NroCFE>4711</NroCFE>\n<FechaCFE>2025-03-12</FechaCFE>"));
+    EXPECT_EQ(strt(details[1], "\n", ""),
+              "<ACKCFE_Det><Nro_ordinal>2</Nro_ordinal><Estado>AE</Estado></ACKCFE_Det>");
 }
 
 TEST_F(ReceivedEnvelopes, AnEnvelopeThatCannotBeAnsweredStays) {

@@ -171,9 +171,11 @@ private:
         for (const auto& [path, xml] : left) {
             // The signature was made over the bytes, so it verifies only if they are well-formed and
             // canonical.
-            const std::string problem = standin::check_signature(
-                xml, path.string().starts_with("EFACTUR/ME_") ? "ACKCFE" : "ACKSobre");
-            require(problem.empty(), "an acknowledgement verifies: " + problem);
+            const bool of_cfes = path.string().starts_with("EFACTUR/ME_");
+            const std::string problem =
+                standin::check_signature(xml, of_cfes ? "ACKCFE" : "ACKSobre") +
+                standin::check_schema(xml, of_cfes ? "ACKCFE_Partes.xsd" : "ACKSobre.xsd");
+            require(problem.empty(), "an acknowledgement verifies and is valid: " + problem);
         }
     }
 
