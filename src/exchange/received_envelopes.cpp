@@ -30,9 +30,10 @@ AckCaratula numbered(AckCaratula header, Clock& clock) {
     return header;
 }
 
-Verdict judge(Context& context, const EnvioCFE_entreEmpresas& envelope, const std::string& name) {
+Verdict judge(Context& context, const EnvioCFE_entreEmpresas& envelope, const std::string& name,
+              const std::string& own_rut) {
     const std::string receipt_time = iso_datestring(context.clock);
-    const AckCaratula header{.rucreceptor = trim(pgetruc(context)),
+    const AckCaratula header{.rucreceptor = own_rut,
                              .rucemisor = envelope.caratula.rucemisor,
                              .nomarch = name,
                              .fechrecibido = receipt_time,
@@ -85,12 +86,19 @@ AnswerResult answer(Context& context, const InvoiceFolders& folders, std::string
     Files& files = context.files;
     const std::string name = file_name_of(path);
     EnvioCFE_entreEmpresas envelope;
+    const auto unanswered = [&](AnswerResult result) {
+        return move_beside(files, path, folders.rejected + name) ? result : AnswerResult::not_written;
+    };
     // An answer that a supplier's program would refuse is no answer.
     if (!envelope.fromstring(bytes) || !can_be_acknowledged(envelope)) {
-        return move_beside(files, path, folders.rejected + name) ? AnswerResult::not_an_envelope
-                                                                 : AnswerResult::not_written;
+        return unanswered(AnswerResult::not_an_envelope);
     }
-    const Verdict verdict = judge(context, envelope, name);
+    // A copy mailed to a client that came back, in a postmaster's bounce.
+    const std::string own_rut = trim(pgetruc(context));
+    if (envelope.caratula.rucemisor == own_rut) {
+        return unanswered(AnswerResult::own_envelope);
+    }
+    const Verdict verdict = judge(context, envelope, name, own_rut);
     std::vector<Draft> drafts;
     const bool filed =
         write_drafts(files, verdict, {.folder = folders.waiting, .origin = fingerprint(bytes), .name = name},
@@ -148,6 +156,9 @@ void pdaemdgi6(Context& context) {
             if (result == AnswerResult::not_an_envelope) {
                 context.person.warning(
                     "Sobre Recibido ilegible o inválido, movido a RECHAZDS sin respuesta: " + name);
+            } else if (result == AnswerResult::own_envelope) {
+                context.person.warning("Volvió la copia del sobre " + name +
+                                       " que se envió al cliente: avísele. Quedó en RECHAZDS sin respuesta");
             } else if (result == AnswerResult::not_written) {
                 context.person.warning("No se pudo escribir la respuesta a " + name);
             }

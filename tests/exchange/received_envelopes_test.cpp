@@ -164,6 +164,19 @@ TEST_F(ReceivedEnvelopes, WhatIsNoEnvelopeIsNeverAnswered) {
     EXPECT_TRUE(person.saw("sin respuesta: sob_0.xml"));
 }
 
+TEST_F(ReceivedEnvelopes, ACopyOfOurOwnThatCameBackIsNotAnswered) {
+    envelope.caratula.rucemisor = ruc;
+    receive("sob_211234560019_20250312_1110004711.xml", envelope.toxml());
+
+    pdaemdgi6(context);
+
+    EXPECT_THAT(names_in("EFACTUR"), IsEmpty());
+    EXPECT_THAT(names_in("EFACTUR\\RECHAZDS"), ElementsAre("sob_211234560019_20250312_1110004711.xml"));
+    EXPECT_TRUE(
+        person.saw("Volvió la copia del sobre sob_211234560019_20250312_1110004711.xml que se envió al "
+                   "cliente: avísele"));
+}
+
 TEST_F(ReceivedEnvelopes, ADetailLeavesOutWhatTheSchemaWouldRefuseOfItsCfe) {
     envelope.cfe_adendas.push_back(envelope.cfe_adendas[0]);
     CfeSubDocument& odd = envelope.cfe_adendas[1].cfe.efact;
