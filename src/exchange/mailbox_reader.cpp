@@ -75,25 +75,36 @@ private:
         return fingerprint(login_.host + '\n' + login_.user + '\n' + id);
     }
 
-    std::optional<IncomingMail> receive(const std::string& id, std::string_view status_on_failure) {
-        const auto raw = session_->receive(id);
-        auto mail = raw ? parse_mail(*raw) : std::nullopt;
-        if (!mail) {
-            context_.person.status(status_on_failure);
-        }
-        return mail;
-    }
-
-    [[nodiscard]] Date day_of(const IncomingMail& mail) const {
-        return mail.received ? context_.clock.local_time(*mail.received).date : today_;
+    /// Without a date in its headers, a mail counts from the day on which it was first saved.
+    [[nodiscard]] Date day_of(const std::optional<Clock::Instant>& received) const {
+        return received ? context_.clock.local_time(*received).date : today_;
     }
 
     void save(const std::string& id) {
-        const auto mail = receive(id, "El Demonio está Consultando Bandeja de Entrada ..");
-        if (mail &&
-            !saved_.save(key_of(id), {day_of(*mail), is_spent_once_saved(*mail)}, mail->attachments)) {
+        const auto raw = session_->receive(id);
+        if (!raw) {
+            context_.person.status("El Demonio está Consultando Bandeja de Entrada ..");
+            return;
+        }
+        const auto mail = parse_mail(*raw);
+        const bool saved = mail
+                               ? saved_.save(key_of(id), {day_of(mail->received), is_spent_once_saved(*mail)},
+                                             mail->attachments)
+                               : keep_unreadable(id, *raw);
+        if (!saved) {
             context_.person.warning("No se pudo guardar un correo recibido; queda en la Bandeja de Entrada");
         }
+    }
+
+    /// Its whole text is saved as its one attachment, under a name that no step takes up, so that the mail
+    /// can leave the mailbox like any other.
+    bool keep_unreadable(const std::string& id, const std::string& raw) {
+        const std::string name = "correo_ilegible_" + key_of(id) + ".eml";
+        if (!saved_.save(key_of(id), {day_of(receipt_of(raw))}, {{name, raw}})) {
+            return false;
+        }
+        context_.person.warning("Correo ilegible guardado en RECIBIDS como " + name);
+        return true;
     }
 
     bool is_old_and_safe(const std::string& id) {
@@ -101,8 +112,13 @@ private:
             const auto mail = saved_.safely_saved(key_of(id));
             return mail && mail->received < today_ - 1;
         }
-        const auto mail = receive(id, "El Demonio está Limpiando la Bandeja de Entrada ...");
-        return mail && mail->attachments.empty() && day_of(*mail) < today_ - 1;
+        // The collecting sweep did not save it, so only a mail with nothing to save may go.
+        const auto raw = session_->receive(id);
+        const auto mail = raw ? parse_mail(*raw) : std::nullopt;
+        if (!mail) {
+            context_.person.status("El Demonio está Limpiando la Bandeja de Entrada ...");
+        }
+        return mail && mail->attachments.empty() && day_of(mail->received) < today_ - 1;
     }
 
     bool remove(const std::string& id) {

@@ -139,12 +139,22 @@ std::optional<Clock::Instant> instant_of(const std::string& date) {
     return std::chrono::system_clock::from_time_t(g_date_time_to_unix(moment.get()));
 }
 
-/// Each server puts its Received header on top, and ends it with ";" and the time.
-std::optional<Clock::Instant> receipt_of(GMimeMessage* message) {
-    const std::string trace = text_of(g_mime_object_get_header(GMIME_OBJECT(message), "Received"));
-    const std::size_t mark = trace.rfind(';');
-    const auto received = mark != std::string::npos ? instant_of(trace.substr(mark + 1)) : std::nullopt;
-    return received ? received : instant_of(text_of(g_mime_object_get_header(GMIME_OBJECT(message), "Date")));
+/// The value of the first of the mail's own headers called `name` (in lower case), unfolded; empty when it
+/// has none. Those of a forwarded mail stand in the body, which is not looked at.
+std::string header_value(std::string_view raw, std::string_view name) {
+    while (!raw.empty()) {
+        const std::string_view line = take_folded_line(raw);
+        if (line.starts_with('\n') || line.starts_with("\r\n")) {
+            break;
+        }
+        const std::size_t colon = line.find(':');
+        if (colon != std::string_view::npos && to_lower(trim(line.substr(0, colon))) == name) {
+            std::string value(line.substr(colon + 1));
+            std::erase_if(value, [](char byte) { return byte == '\r' || byte == '\n'; });
+            return value;
+        }
+    }
+    return {};
 }
 
 /// Everything is an attachment but the nameless texts that are there to be read, a bounce's report included.
@@ -217,6 +227,15 @@ std::optional<std::string> compose_mail(const OutgoingMail& mail) {
     return bytes_of(raw.get());
 }
 
+std::optional<Clock::Instant> receipt_of(std::string_view raw) {
+    start_gmime();
+    // Each server puts its Received header on top, and ends it with ";" and the time.
+    const std::string trace = header_value(raw, "received");
+    const std::size_t mark = trace.rfind(';');
+    const auto received = mark != std::string::npos ? instant_of(trace.substr(mark + 1)) : std::nullopt;
+    return received ? received : instant_of(header_value(raw, "date"));
+}
+
 std::optional<IncomingMail> parse_mail(std::string_view raw) {
     if (has_absurd_addresses(raw)) {
         return std::nullopt;
@@ -227,7 +246,7 @@ std::optional<IncomingMail> parse_mail(std::string_view raw) {
     if (!message) {
         return std::nullopt;
     }
-    IncomingMail mail{sender_of(message.get()), receipt_of(message.get())};
+    IncomingMail mail{sender_of(message.get()), receipt_of(raw)};
     if (!collect_attachments(g_mime_message_get_mime_part(message.get()), 0, mail.attachments)) {
         return std::nullopt;
     }

@@ -33,9 +33,13 @@ struct OutgoingMail {
 /// anything but one plain address, so that no text from outside adds a header or a recipient.
 [[nodiscard]] std::optional<std::string> compose_mail(const OutgoingMail& mail);
 
+/// When the mail arrived, from its newest Received header, else from Date. Only the headers are read, so a
+/// mail whose body is unreadable has its date all the same.
+[[nodiscard]] std::optional<Clock::Instant> receipt_of(std::string_view raw);
+
 struct IncomingMail {
     std::string sender_address;
-    /// From the newest Received header, else from Date.
+    /// As `receipt_of` gives it.
     std::optional<Clock::Instant> received;
     /// Decoded and in order, those of nested parts and forwarded mails included.
     std::vector<Attachment> attachments;

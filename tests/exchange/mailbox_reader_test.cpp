@@ -196,12 +196,49 @@ TEST_F(MailboxReader, HostileMailsStayInsideTheFolderAndStopNothing) {
 
     pass();
 
-    EXPECT_THAT(received(), SizeIs(names.size()));
+    EXPECT_THAT(received(), SizeIs(names.size() + 1));  // and the text of the broken one
     EXPECT_EQ(names_in("."), working_folder);
     EXPECT_EQ(answers("M_"), 1);
-    EXPECT_THAT(subjects_left(), ElementsAre("UNLUCKY", "broken"));
+    EXPECT_THAT(subjects_left(), ElementsAre("UNLUCKY"));
     EXPECT_TRUE(person.saw("El Demonio está Consultando Bandeja de Entrada .."));
     EXPECT_TRUE(person.saw("El Demonio está Limpiando la Bandeja de Entrada ..."));
+}
+
+TEST_F(MailboxReader, AMailThatCannotBeReadIsKeptWholeAndLeavesLikeASavedOne) {
+    const std::vector<std::string> unreadable{
+        "Subject: sin limite\r\nDate: 1 Mar 2025 10:00:00 -0300\r\nContent-Type: "
+        "multipart/mixed\r\n\r\nsob\r\n",
+        "Subject: profundo\r\nReceived: by a; 1 Mar 2025 10:00:00 -0300\r\n" +
+            strt(std::string(60, '*'), "*", "Content-Type: message/rfc822\r\n\r\n") + "hola\r\n",
+        "Subject: sin fecha\r\nContent-Type: multipart/mixed\r\n\r\nsob\r\n"};
+    for (const std::string& raw : unreadable) {
+        arrive(raw);
+    }
+    arrive(mail_of("good", 12, {{"sob.xml", envelope}}));
+
+    pass();
+
+    EXPECT_THAT(subjects_left(), ElementsAre("sin fecha"));
+    EXPECT_EQ(answers("M_"), 1);
+    const auto kept = files.list("EFACTUR\\RECIBIDS", "correo_ilegible_*.eml");
+    std::vector<std::string> texts;
+    for (const FileEntry& file : kept) {
+        texts.push_back(readstringfromfile(files, "EFACTUR\\RECIBIDS\\" + file.name));
+        EXPECT_TRUE(person.saw("Correo ilegible guardado en RECIBIDS como " + file.name));
+    }
+    EXPECT_THAT(texts, UnorderedElementsAre(EndsWith(unreadable[0]), EndsWith(unreadable[1]),
+                                            EndsWith(unreadable[2])));
+
+    // The one without a date counts from the day on which it was kept, and is not downloaded again.
+    const int downloads = watcher.downloads;
+    clock.set("2025-03-13 23:59:00");
+    pass();
+    EXPECT_THAT(subjects_left(), ElementsAre("sin fecha"));
+    clock.set("2025-03-14 00:00:00");
+    pass();
+    EXPECT_THAT(box.mails(), IsEmpty());
+    EXPECT_EQ(watcher.downloads, downloads);
+    EXPECT_THAT(files.list("EFACTUR\\RECIBIDS", "*.eml"), SizeIs(3));
 }
 
 TEST_F(MailboxReader, NoMailIsDeletedWhileTheMailboxOrTheFolderFails) {

@@ -141,6 +141,7 @@ private:
     void receive_mail(std::string_view raw) {
         const auto incoming = parse_mail(raw);
         if (!incoming) {
+            std::ignore = receipt_of(raw);  // which an unreadable mail is kept by
             return;
         }
         const Date day = clock.local_time(incoming->received.value_or(clock.instant())).date;

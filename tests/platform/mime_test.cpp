@@ -99,9 +99,7 @@ TEST(Mime, FindsAttachmentsHoweverTheyArePacked) {
 }
 
 TEST(Mime, AMailWasReceivedWhenItsNewestReceivedHeaderSaysSo) {
-    const auto received = [](const std::string& headers) {
-        return parse_mail(headers + "\n").value().received;
-    };
+    const auto received = [](const std::string& headers) { return receipt_of(headers + "\nhola\n"); };
     const std::string date = "Date: Wed, 12 Mar 2025 01:00:00 +0000\n";
 
     EXPECT_EQ(received("Received: from a (x; y) by b;\n Wed, 12 Mar 2025 05:00:00 -0300 (UYT)\n"
@@ -111,6 +109,12 @@ TEST(Mime, AMailWasReceivedWhenItsNewestReceivedHeaderSaysSo) {
     EXPECT_EQ(received("Received: by a\n" + date), day + 1h);
     EXPECT_EQ(received("Date: ayer\n"), std::nullopt);
     EXPECT_EQ(received("Date: 1 Jan 9999 00:00:00 +0000\n"), std::nullopt);
+
+    // Only the mail's own headers count, and they count even when its body cannot be read.
+    EXPECT_EQ(received("Subject: x\n\n" + date), std::nullopt);
+    const std::string unreadable = date + "Content-Type: multipart/mixed\n\nsin limite\n";
+    EXPECT_EQ(parse_mail(unreadable), std::nullopt);
+    EXPECT_EQ(receipt_of(unreadable), day + 1h);
 }
 
 }  // namespace
