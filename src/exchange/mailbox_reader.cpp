@@ -1,5 +1,7 @@
 #include "exchange/mailbox_reader.h"
 
+#include <fmt/core.h>
+
 #include "base/text.h"
 #include "exchange/mail_account.h"
 #include "exchange/saved_mails.h"
@@ -81,6 +83,10 @@ private:
     }
 
     void save(const std::string& id) {
+        if (const std::size_t size = session_->size(id); size > largest_mail) {
+            warn_of_size(id, size);
+            return;
+        }
         const auto raw = session_->receive(id);
         if (!raw) {
             context_.person.status("El Demonio está Consultando Bandeja de Entrada ..");
@@ -107,12 +113,29 @@ private:
         return true;
     }
 
+    /// Such a mail stays in the mailbox, for a person to deal with.
+    void warn_of_size(const std::string& id, std::size_t size) {
+        constexpr std::size_t megabyte = 1 << 20;
+        std::string described = fmt::format("Un correo de {} MB", (size + megabyte - 1) / megabyte);
+        if (const auto headers = session_->headers(id)) {
+            const std::string sender = shown_sender(*headers);
+            described += sender.empty() ? "" : ", de " + sender;
+            const auto received = receipt_of(*headers);
+            described += received ? ", del " + short_date(day_of(received)) : "";
+        }
+        context_.person.warning(fmt::format("{}, supera los {} MB admitidos y queda en la Bandeja de Entrada",
+                                            described, largest_mail / megabyte));
+    }
+
     bool is_old_and_safe(const std::string& id) {
         if (saved_.knows(key_of(id))) {
             const auto mail = saved_.safely_saved(key_of(id));
             return mail && mail->received < today_ - 1;
         }
         // The collecting sweep did not save it, so only a mail with nothing to save may go.
+        if (session_->size(id) > largest_mail) {
+            return false;
+        }
         const auto raw = session_->receive(id);
         const auto mail = raw ? parse_mail(*raw) : std::nullopt;
         if (!mail) {

@@ -10,8 +10,6 @@
 namespace demonio {
 namespace {
 
-constexpr std::size_t largest_mail = 100 << 20;
-
 struct Protocol {
     const char* scheme;
     int usual_port;
@@ -74,9 +72,23 @@ public:
         if (curl_.perform() != CURLE_OK) {
             return false;
         }
-        std::istringstream lines(curl_.take_answer());
-        for (Entry mail; lines >> mail.number >> mail.id;) {
+        std::istringstream ids(curl_.take_answer());
+        for (Entry mail; ids >> mail.number >> mail.id;) {
             mails_.push_back(mail);
+        }
+        // On the same connection, where the numbers still name the same mails.
+        prepare_command("LIST", "");
+        curl_.set(CURLOPT_SOCKOPTFUNCTION, refuse_connection);
+        if (curl_.perform() != CURLE_OK) {
+            mails_.clear();
+            return false;
+        }
+        std::istringstream sizes(curl_.take_answer());
+        for (Entry listed; sizes >> listed.number >> listed.size;) {
+            const auto mail = std::ranges::find(mails_, listed.number, &Entry::number);
+            if (mail != mails_.end()) {
+                mail->size = listed.size;
+            }
         }
         return true;
     }
@@ -87,13 +99,21 @@ public:
         return ids;
     }
 
+    std::size_t size(const std::string& id) override {
+        const auto mail = std::ranges::find(mails_, id, &Entry::id);
+        return mail != mails_.end() ? mail->size : 0;
+    }
+
     std::optional<std::string> receive(const std::string& id) override { return run("RETR", id); }
+    // The headers and no line of the body: "TOP 3 0".
+    std::optional<std::string> headers(const std::string& id) override { return run("TOP", id, "%200"); }
     bool remove(const std::string& id) override { return run("DELE", id).has_value(); }
 
 private:
     struct Entry {
         int number = 0;
         std::string id;
+        std::size_t size = 0;
     };
 
     void prepare_command(const char* command, std::string_view argument) {
@@ -102,12 +122,14 @@ private:
         curl_.set(CURLOPT_CUSTOMREQUEST, command);
     }
 
-    std::optional<std::string> run(const std::string& command, const std::string& id) {
+    /// `arguments` follow the mail's number in the URL, and so are encoded.
+    std::optional<std::string> run(const std::string& command, const std::string& id,
+                                   std::string_view arguments = "") {
         const auto mail = std::ranges::find(mails_, id, &Entry::id);
         if (mail == mails_.end()) {
             return std::nullopt;
         }
-        prepare_command(command.c_str(), std::to_string(mail->number));
+        prepare_command(command.c_str(), std::to_string(mail->number).append(arguments));
         curl_.set(CURLOPT_NOBODY, command == "DELE" ? 1L : 0L);
         curl_.set(CURLOPT_SOCKOPTFUNCTION, refuse_connection);
         if (curl_.perform() == CURLE_OK) {

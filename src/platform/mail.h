@@ -17,6 +17,9 @@ struct MailLogin {
 
 enum class Delivery { sent, login_failed, failed };
 
+/// The largest mail that is received, in bytes.
+inline constexpr std::size_t largest_mail = 100 << 20;
+
 /// One visit to the mailbox, which ends when the object is destroyed. A mail is named by the id that the
 /// server keeps for it from one visit to the next.
 class MailboxSession {
@@ -25,8 +28,13 @@ public:
 
     /// The ids of the mails, oldest first.
     [[nodiscard]] virtual std::vector<std::string> list() = 0;
-    /// The whole mail, headers and body, or nothing. After a failure the other mails can still be asked for.
+    /// The mail's size in bytes as the server gave it with the ids; 0 for an id that it did not give.
+    [[nodiscard]] virtual std::size_t size(const std::string& id) = 0;
+    /// The whole mail, headers and body, or nothing; nothing for a mail above `largest_mail`. After a failure
+    /// the other mails can still be asked for.
     [[nodiscard]] virtual std::optional<std::string> receive(const std::string& id) = 0;
+    /// The mail's headers alone, or nothing.
+    [[nodiscard]] virtual std::optional<std::string> headers(const std::string& id) = 0;
     /// Takes effect when the visit ends, and not at all when the connection breaks before that.
     [[nodiscard]] virtual bool remove(const std::string& id) = 0;
 };

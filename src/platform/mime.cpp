@@ -236,6 +236,14 @@ std::optional<Clock::Instant> receipt_of(std::string_view raw) {
     return received ? received : instant_of(header_value(raw, "date"));
 }
 
+std::string shown_sender(std::string_view raw) {
+    constexpr std::size_t longest = 80;
+    start_gmime();
+    const std::unique_ptr<char, decltype(&g_free)> decoded(
+        g_mime_utils_header_decode_text(nullptr, header_value(raw, "from").c_str()), g_free);
+    return left(trim(one_line(text_of(decoded.get()))), longest);
+}
+
 std::optional<IncomingMail> parse_mail(std::string_view raw) {
     if (has_absurd_addresses(raw)) {
         return std::nullopt;

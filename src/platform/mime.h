@@ -37,6 +37,10 @@ struct OutgoingMail {
 /// mail whose body is unreadable has its date all the same.
 [[nodiscard]] std::optional<Clock::Instant> receipt_of(std::string_view raw);
 
+/// The From header of `raw` as a person would read it: decoded, on one line, and cut short; empty when there
+/// is none. Only the headers are read.
+[[nodiscard]] std::string shown_sender(std::string_view raw);
+
 struct IncomingMail {
     std::string sender_address;
     /// As `receipt_of` gives it.

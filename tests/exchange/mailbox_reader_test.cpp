@@ -15,17 +15,22 @@ namespace {
 
 using namespace ::testing;
 
-/// Counts the downloads, and fails those of the mails that contain "UNLUCKY" and the deletions when told to.
+/// Counts the downloads, fails those of the mails that contain "UNLUCKY" and the deletions when told to, and
+/// calls a mail huge when its subject says so.
 struct WatchedMail final : Mail {
     struct Session final : MailboxSession {
         Session(WatchedMail& mail, std::unique_ptr<MailboxSession> session)
             : owner(mail), real(std::move(session)) {}
         std::vector<std::string> list() override { return real->list(); }
+        std::size_t size(const std::string& id) override {
+            return contains(headers(id).value_or(""), "Subject: huge") ? largest_mail + 1 : real->size(id);
+        }
         std::optional<std::string> receive(const std::string& id) override {
             ++owner.downloads;
             const auto raw = real->receive(id);
             return contains(raw.value_or(""), "UNLUCKY") ? std::nullopt : raw;
         }
+        std::optional<std::string> headers(const std::string& id) override { return real->headers(id); }
         bool remove(const std::string& id) override { return owner.deletes && real->remove(id); }
 
         WatchedMail& owner;
@@ -239,6 +244,21 @@ TEST_F(MailboxReader, AMailThatCannotBeReadIsKeptWholeAndLeavesLikeASavedOne) {
     EXPECT_THAT(box.mails(), IsEmpty());
     EXPECT_EQ(watcher.downloads, downloads);
     EXPECT_THAT(files.list("EFACTUR\\RECIBIDS", "*.eml"), SizeIs(3));
+}
+
+TEST_F(MailboxReader, OnlyAMailAboveTheLargestSizeStays) {
+    arrive(mail_of("huge", 1, {{"sob.xml", envelope}}));
+    arrive(mail_of("good", 12, {{"sob.xml", envelope}}));
+
+    pass();
+    pass();
+
+    EXPECT_THAT(subjects_left(), ElementsAre("huge"));
+    EXPECT_EQ(watcher.downloads, 1);
+    EXPECT_EQ(answers("M_"), 1);
+    EXPECT_TRUE(
+        person.saw("Un correo de 101 MB, de ventas@example.test, del 01/03/25, supera los 100 MB "
+                   "admitidos y queda en la Bandeja de Entrada"));
 }
 
 TEST_F(MailboxReader, NoMailIsDeletedWhileTheMailboxOrTheFolderFails) {

@@ -36,7 +36,10 @@ TEST_F(RealMail, SendsReceivesAndDeletesUnderEitherKindOfTls) {
         ASSERT_TRUE(session);
         const std::vector<std::string> ids = session->list();
         ASSERT_THAT(ids, SizeIs(1));
-        EXPECT_TRUE(session->receive(ids[0]) == "X-Logged-In: " + box.login.user + "\r\n" + raw);
+        const std::string logged = "X-Logged-In: " + box.login.user + "\r\n";
+        EXPECT_EQ(session->headers(ids[0]), logged + "Subject: puntos\r\n\r\n");
+        EXPECT_EQ(session->size(ids[0]), logged.size() + raw.size());
+        EXPECT_TRUE(session->receive(ids[0]) == logged + raw);
         EXPECT_TRUE(session->remove(ids[0]));
         session.reset();
         EXPECT_THAT(box.mails(), IsEmpty());

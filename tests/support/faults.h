@@ -157,8 +157,12 @@ private:
         }
 
         std::vector<std::string> list() override { return real_->list(); }
+        std::size_t size(const std::string& id) override { return real_->size(id); }
         std::optional<std::string> receive(const std::string& id) override {
             return faults_.pass("receive a mail", [&] { return real_->receive(id); });
+        }
+        std::optional<std::string> headers(const std::string& id) override {
+            return faults_.pass("receive the headers of a mail", [&] { return real_->headers(id); });
         }
         bool remove(const std::string& id) override {
             return faults_.pass("delete a mail", [&] { return removed_.push_back(id), true; });
