@@ -55,6 +55,13 @@ void CurlHandle::prepare(const Transfer& transfer) {
     set(CURLOPT_URL, transfer.url.c_str());
     set(CURLOPT_PROTOCOLS_STR, transfer.protocols);
     set(CURLOPT_TIMEOUT, static_cast<long>(transfer.time_limit.count()));
+    stall_limit_ = transfer.stall_limit;
+    if (stall_limit_.count() > 0) {
+        set(CURLOPT_CONNECTTIMEOUT, static_cast<long>(stall_limit_.count()));
+        set(CURLOPT_NOPROGRESS, 0L);
+        set(CURLOPT_XFERINFOFUNCTION, &CurlHandle::check_progress);
+        set(CURLOPT_XFERINFODATA, this);
+    }
     set(CURLOPT_WRITEFUNCTION, &CurlHandle::receive);
     set(CURLOPT_WRITEDATA, this);
     if (transfer.ca_file.empty()) {
@@ -69,6 +76,7 @@ void CurlHandle::prepare(const Transfer& transfer) {
 
 CURLcode CurlHandle::perform() {
     answer_.clear();
+    moved_ = 0;
     if (!usable() || curl_multi_add_handle(multi_, easy_) != CURLM_OK) {
         return CURLE_FAILED_INIT;
     }
@@ -93,6 +101,19 @@ int CurlHandle::status() const {
     long code = 0;
     curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &code);
     return static_cast<int>(code);
+}
+
+/// Ends a transfer whose data has paused for longer than the stall limit. Until data flows, the limits of
+/// connecting and of the server's replies hold.
+int CurlHandle::check_progress(void* handle, curl_off_t /*download_size*/, curl_off_t downloaded,
+                               curl_off_t /*upload_size*/, curl_off_t uploaded) {
+    auto& self = *static_cast<CurlHandle*>(handle);
+    const auto now = std::chrono::steady_clock::now();
+    if (downloaded + uploaded != self.moved_) {
+        self.moved_ = downloaded + uploaded;
+        self.last_moved_ = now;
+    }
+    return self.moved_ > 0 && now - self.last_moved_ > self.stall_limit_ ? 1 : 0;
 }
 
 std::size_t CurlHandle::receive(char* bytes, std::size_t size, std::size_t count, void* handle) {

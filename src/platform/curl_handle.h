@@ -25,9 +25,10 @@ class CurlHandle {
 public:
     struct Transfer {
         std::string url;
-        const char* protocols;  // the only ones allowed: "http,https"
-        std::chrono::seconds time_limit;
-        std::string ca_file;  // empty: the authorities that the system trusts
+        const char* protocols;             // the only ones allowed: "http,https"
+        std::chrono::seconds time_limit;   // for the whole transfer; 0: none
+        std::chrono::seconds stall_limit;  // for connecting, and for a pause once data flows; 0: none
+        std::string ca_file;               // empty: the authorities that the system trusts
         std::size_t largest_answer;
     };
 
@@ -58,6 +59,8 @@ public:
 
 private:
     static std::size_t receive(char* bytes, std::size_t size, std::size_t count, void* handle);
+    static int check_progress(void* handle, curl_off_t /*download_size*/, curl_off_t downloaded,
+                              curl_off_t /*upload_size*/, curl_off_t uploaded);
 
     std::function<void()> while_waiting_;
     bool started_;
@@ -65,6 +68,9 @@ private:
     CURLM* multi_;
     std::string answer_;
     std::size_t largest_answer_ = 0;
+    std::chrono::seconds stall_limit_{};
+    curl_off_t moved_ = 0;  // bytes of data, either way
+    std::chrono::steady_clock::time_point last_moved_;
 };
 
 }  // namespace demonio

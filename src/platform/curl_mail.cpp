@@ -24,12 +24,18 @@ Protocol pop3_for(MailSecurity tls) {
     return tls == MailSecurity::implicit ? Protocol{"pop3s", 995} : Protocol{"pop3", 110};
 }
 
+/// The time limit is one without progress, so that a large mail can take as long as a slow link needs.
 void prepare(CurlHandle& curl, const Settings::MailServer& settings, Protocol protocol, int port,
              const std::string& host, std::string_view path = {}) {
-    curl.prepare(
-        {fmt::format("{}://{}:{}/{}", protocol.scheme, host, port != 0 ? port : protocol.usual_port, path),
-         protocol.scheme, std::chrono::seconds(settings.timeout_s), settings.ca_file, largest_mail});
-    // This one also limits the farewell, which libcurl says outside any transfer.
+    curl.prepare({.url = fmt::format("{}://{}:{}/{}", protocol.scheme, host,
+                                     port != 0 ? port : protocol.usual_port, path),
+                  .protocols = protocol.scheme,
+                  .time_limit = {},
+                  .stall_limit = std::chrono::seconds(settings.timeout_s),
+                  .ca_file = settings.ca_file,
+                  .largest_answer = largest_mail});
+    // The wait for each of the server's replies, the farewell included, which libcurl says outside any
+    // transfer.
     curl.set(CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>(settings.timeout_s));
     if (settings.tls == MailSecurity::starttls) {
         curl.set(CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));

@@ -8,7 +8,8 @@
 namespace demonio {
 
 /// Mail through libcurl. Unless the settings say "none", nothing is sent, the password least of all, before
-/// TLS is up and the server's certificate is verified. The POP3 server must know the UIDL command.
+/// TLS is up and the server's certificate is verified. The POP3 server must know the UIDL command, and TOP
+/// for `headers`.
 class CurlMail final : public Mail {
 public:
     /// `settings` must outlive it. `while_waiting` is called often during every operation.

@@ -41,6 +41,7 @@ void CurlWebService::prepare(std::string_view url) {
     curl_->prepare({.url = std::string(url),
                     .protocols = "http,https",
                     .time_limit = std::chrono::seconds(settings_.dgi.timeout_s),
+                    .stall_limit = {},
                     .ca_file = settings_.dgi.ca_file,
                     .largest_answer = largest_answer});
 }

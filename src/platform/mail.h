@@ -39,7 +39,7 @@ public:
     [[nodiscard]] virtual bool remove(const std::string& id) = 0;
 };
 
-/// SMTP and POP3. No operation throws, and each has a time limit.
+/// SMTP and POP3. No operation throws, and each fails once it has waited too long without progress.
 class Mail {
 public:
     virtual ~Mail() = default;

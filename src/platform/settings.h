@@ -34,7 +34,7 @@ struct Settings {
         int smtp_port = 0;  // 0: the usual port for `tls`
         int pop3_port = 0;
         MailSecurity tls = MailSecurity::starttls;
-        int timeout_s = 60;
+        int timeout_s = 60;  // the longest wait without progress; a transfer that moves takes what it needs
         std::string ca_file;
     } mail;
 

@@ -1,6 +1,9 @@
 #include "platform/curl_mail.h"
 
 #include <gmock/gmock.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "standin/mailbox.h"
 #include "standin/tcp_server.h"
@@ -10,9 +13,46 @@ namespace demonio {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Optional;
 using ::testing::SizeIs;
+
+using namespace std::chrono_literals;
+
+/// A link to a server on this computer that carries the server's bytes at `bytes_a_second`, and none of them
+/// once it has carried `stalls_after`.
+standin::TcpServer slow_link(int server_port, std::size_t bytes_a_second,
+                             std::size_t stalls_after = std::string::npos) {
+    return {0, [=](standin::Connection& client) {
+                const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+                const sockaddr_in address{AF_INET, htons(server_port), {htonl(INADDR_LOOPBACK)}};
+                if (connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+                    close(socket);
+                    return;
+                }
+                standin::Connection server(socket, nullptr);
+                std::thread requests([&] {
+                    for (std::string bytes = client.read(4096); !bytes.empty(); bytes = client.read(4096)) {
+                        server.write(bytes);
+                    }
+                    shutdown(socket, SHUT_RDWR);
+                });
+                std::size_t carried = 0;
+                for (std::string bytes = server.read(4096); !bytes.empty(); bytes = server.read(4096)) {
+                    if (carried < stalls_after) {
+                        client.write(bytes.substr(0, stalls_after - carried));
+                        std::this_thread::sleep_for(std::chrono::microseconds(1s) * bytes.size() /
+                                                    bytes_a_second);
+                    }
+                    carried += bytes.size();
+                }
+                shutdown(client.socket(), SHUT_RDWR);
+                requests.join();
+                close(socket);
+            }};
+}
 
 class RealMail : public ::testing::Test {
 protected:
@@ -95,6 +135,33 @@ TEST_F(RealMail, AfterAFailureAnIdStillMeansTheSameMail) {
     session.reset();
 
     EXPECT_THAT(mail.open_mailbox(box.login)->list(), ElementsAre(ids[2]));
+}
+
+TEST_F(RealMail, ATransferMayOutlastTheTimeLimitWhileItMakesProgress) {
+    std::string raw = "Subject: lento\r\n\r\n";
+    while (raw.size() < 300'000) {
+        raw += std::string(78, 'x') + "\r\n";
+    }
+    ASSERT_EQ(send(raw), Delivery::sent);
+    const int server_port = settings.pop3_port;
+    settings.timeout_s = 1;
+
+    const standin::TcpServer steady = slow_link(server_port, 150'000);
+    settings.pop3_port = steady.port();
+    auto session = mail.open_mailbox(box.login);
+    ASSERT_TRUE(session);
+    const std::string id = session->list().at(0);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_THAT(session->receive(id), Optional(EndsWith(raw)));
+    EXPECT_GT(std::chrono::steady_clock::now() - start, 1500ms);
+
+    const standin::TcpServer stalling = slow_link(server_port, 150'000, 100'000);
+    settings.pop3_port = stalling.port();
+    session = mail.open_mailbox(box.login);
+    ASSERT_TRUE(session);
+    const auto stall = std::chrono::steady_clock::now();
+    EXPECT_FALSE(session->receive(id));
+    EXPECT_LT(std::chrono::steady_clock::now() - stall, 3s);
 }
 
 }  // namespace
