@@ -1,8 +1,11 @@
 #include "base/date.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include <fmt/core.h>
+
+#include "base/text.h"
 
 namespace demonio {
 namespace {
@@ -28,6 +31,11 @@ int digits_at(std::string_view text, std::size_t at, std::size_t count) {
         number = number * 10 + (digit - '0');
     }
     return number;
+}
+
+/// Whether `text` holds one of `characters` at `at`.
+bool has_at(std::string_view text, std::size_t at, std::string_view characters) {
+    return at < text.size() && characters.find(text[at]) != std::string_view::npos;
 }
 
 }  // namespace
@@ -86,6 +94,30 @@ std::string short_date(Date date) {
 
 Date pgetisodate(std::string_view iso_text) {
     return {digits_at(iso_text, 0, 4), digits_at(iso_text, 5, 2), digits_at(iso_text, 8, 2)};
+}
+
+std::optional<DateTime> read_iso_moment(std::string_view text) {
+    text = trim_white_space(text);
+    const Date date = pgetisodate(text);
+    if (date.empty() || !has_at(text, 4, "-") || !has_at(text, 7, "-")) {
+        return std::nullopt;
+    }
+    if (text.size() == 10) {
+        return DateTime{date};
+    }
+    const int hour = digits_at(text, 11, 2);
+    const int minute = digits_at(text, 14, 2);
+    const int second = digits_at(text, 17, 2);
+    const std::string_view fraction = text.substr(std::min<std::size_t>(text.size(), 19));
+    const bool fraction_form =
+        fraction.empty() || (fraction.size() > 1 && fraction[0] == '.' &&
+                             fraction.find_first_not_of("0123456789", 1) == std::string_view::npos);
+    const bool time_form =
+        has_at(text, 10, " T") && has_at(text, 13, ":") && has_at(text, 16, ":") && fraction_form;
+    if (!time_form || hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) {
+        return std::nullopt;
+    }
+    return DateTime{date, ((hour * 60 + minute) * 60 + second) * 1000};
 }
 
 DateTime pgetisotime(std::string_view iso_text) {

@@ -2,6 +2,7 @@
 
 #include <compare>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -52,5 +53,9 @@ struct DateTime {
 [[nodiscard]] Date pgetisodate(std::string_view iso_text);
 /// The date and clock time of an ISO text, fraction and zone ignored. Without a readable time it is midnight.
 [[nodiscard]] DateTime pgetisotime(std::string_view iso_text);
+/// The moment of a text that is wholly "YYYY-MM-DD", perhaps followed by a blank or a "T" and "HH:MM:SS" with
+/// or without a fraction, which is ignored: the forms in which databases write dates. White space may stand
+/// around it. Nothing for any other text, such as "15/03/2025", and for a day that the calendar lacks.
+[[nodiscard]] std::optional<DateTime> read_iso_moment(std::string_view text);
 
 }  // namespace demonio

@@ -95,23 +95,38 @@ Decimal::Fraction Decimal::fraction() const {
     return fraction_ ? *fraction_ : Fraction{units_, powers_of_ten.at(scale_)};
 }
 
-Decimal Decimal::parse(std::string_view text) {
+std::optional<Decimal> Decimal::parse(std::string_view text) {
     // Texts come from strangers too, and arithmetic on a number of endless length would be endless.
     constexpr std::size_t longest_text = 100;
     constexpr std::int64_t largest_exponent = 30;
 
-    text = text.substr(std::min(text.find_first_not_of(" \t\r\n"), text.size()), longest_text);
+    text = trim_white_space(text);
+    if (text.size() > longest_text) {
+        return std::nullopt;
+    }
     const int sign = !take(text, '+') && take(text, '-') ? -1 : 1;
     std::string digits(take_digits(text));
     const std::string_view decimals = take(text, '.') ? take_digits(text) : "";
+    if (digits.empty() && decimals.empty()) {
+        return std::nullopt;
+    }
     digits += decimals;
     auto scale = static_cast<int>(decimals.size());
     if (take(text, 'e') || take(text, 'E')) {  // SQLite writes very small and very large numbers this way
-        scale -= static_cast<int>(std::clamp(leading_integer(text), -largest_exponent, largest_exponent));
+        const bool negative = !take(text, '+') && take(text, '-');
+        const std::string_view exponent = take_digits(text);
+        if (exponent.empty()) {
+            return std::nullopt;
+        }
+        const std::int64_t power = std::min(leading_integer(exponent), largest_exponent);
+        scale += static_cast<int>(negative ? power : -power);
+    }
+    if (!text.empty()) {
+        return std::nullopt;
     }
     digits.erase(0, digits.find_first_not_of('0'));
     if (digits.size() <= largest_scale && scale >= 0 && scale <= largest_scale) {
-        return {sign * leading_integer(digits), scale};
+        return Decimal(sign * leading_integer(digits), scale);
     }
     const Integer units = digits.empty() ? 0 : Integer(digits) * sign;
     return Decimal(Fraction{units * power_of_ten(std::max(-scale, 0)), power_of_ten(std::max(scale, 0))});

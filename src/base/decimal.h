@@ -4,6 +4,7 @@
 #include <concepts>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,9 +18,10 @@ public:
     template <std::integral Whole>
     Decimal(Whole whole) : units_(static_cast<std::int64_t>(whole)) {}
 
-    /// The number that `text` begins with, after any white space, with "." as its point; 0 when there is
-    /// none.
-    [[nodiscard]] static Decimal parse(std::string_view text);
+    /// The number that `text` holds, with "." as its point and perhaps an exponent ("5e-03"), and with white
+    /// space around it at most. Nothing when the text holds anything else, such as "1090,50" or "12 kg",
+    /// so that no number is ever read as a part of itself; nothing also for a text of over 100 characters.
+    [[nodiscard]] static std::optional<Decimal> parse(std::string_view text);
 
     /// Halves round away from zero.
     [[nodiscard]] Decimal rounded(int decimals) const;

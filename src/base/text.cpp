@@ -58,6 +58,12 @@ std::string trim_right(std::string_view text) {
     return std::string(text.substr(0, text.find_last_not_of(' ') + 1));
 }
 
+std::string_view trim_white_space(std::string_view text) {
+    constexpr std::string_view white_space = " \t\r\n";
+    text.remove_prefix(std::min(text.find_first_not_of(white_space), text.size()));
+    return text.substr(0, text.find_last_not_of(white_space) + 1);
+}
+
 std::size_t width(std::string_view text) {
     return std::count_if(text.begin(), text.end(), starts_character);
 }

@@ -16,6 +16,8 @@ inline constexpr char crlf[] = "\r\n";
 
 [[nodiscard]] std::string trim(std::string_view text);
 [[nodiscard]] std::string trim_right(std::string_view text);
+/// Without the spaces, tabs and line ends around it.
+[[nodiscard]] std::string_view trim_white_space(std::string_view text);
 
 [[nodiscard]] std::size_t width(std::string_view text);
 /// The first `count` characters.

@@ -19,7 +19,7 @@ namespace demonio {
 
 /// Fills a document class from XML that a stranger wrote, following the list of elements that XmlWriter
 /// describes. Elements are found by their local names, under any prefix and in any order; one that is missing
-/// leaves its member as it was.
+/// leaves its member as it was. An amount that is not wholly a number reads as 0.
 class XmlReader {
 public:
     /// `bytes` may be UTF-8 or UTF-16, or else are read as ISO-8859-1. False, with `document` unchanged, when
@@ -73,7 +73,7 @@ private:
         if constexpr (std::same_as<Member, std::string>) {
             member = text();
         } else if constexpr (std::same_as<Member, Decimal>) {
-            member = Decimal::parse(text().substr(0, longest_number));
+            member = Decimal::parse(text()).value_or(Decimal());
         } else if constexpr (std::integral<Member>) {
             using Limits = std::numeric_limits<Member>;
             member = std::clamp<std::int64_t>(leading_integer(text()), Limits::min(), Limits::max());
@@ -86,9 +86,6 @@ private:
     void to_next(std::string_view name);
     [[nodiscard]] std::string text() const;
     bool take_room(std::size_t bytes);
-
-    // Exact arithmetic on a million digits would stall the daemon.
-    static constexpr std::size_t longest_number = 64;
 
     pugi::xml_node_struct* node_;
     std::int64_t& room_;  // the memory left for items: a tag of a few bytes can stand for a large struct

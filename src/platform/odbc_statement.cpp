@@ -127,7 +127,7 @@ struct Statement::Binding {
 };
 
 Statement::Statement(const Handle& connection, Dialect dialect, std::string_view text)
-    : handle_(SQL_HANDLE_STMT, connection.get()), dialect_(dialect) {
+    : handle_(SQL_HANDLE_STMT, connection.get()), dialect_(dialect), text_(text) {
     std::string rendered = dialect.render(text);
     if (uses_wide_text(dialect)) {
         std::u16string wide = utf8_to_utf16(rendered);
@@ -152,7 +152,7 @@ Outcome Statement::execute(const DataStore::Parameters& parameters, const DataSt
     if (handle_.check(SQLExecute(handle_.get())) == SQL_NO_DATA) {
         return Outcome::no_row;
     }
-    if (!names_) {
+    if (!row_columns_) {
         describe_columns();
     }
     if (columns_.empty()) {
@@ -179,7 +179,7 @@ void Statement::bind(SQLUSMALLINT position, const SqlValue& parameter, Binding& 
 void Statement::describe_columns() {
     SQLSMALLINT count = 0;
     handle_.check(SQLNumResultCols(handle_.get(), &count));
-    names_ = std::make_shared<Row::Names>();
+    row_columns_ = std::make_shared<Row::Columns>(Row::Columns{.statement = text_});
     for (SQLSMALLINT position = 1; position <= count; ++position) {
         std::array<SQLCHAR, 129> name{};
         std::array<SQLCHAR, 129> type_name{};
@@ -193,7 +193,7 @@ void Statement::describe_columns() {
                                         SQL_WCHAR, SQL_WVARCHAR, SQL_WLONGVARCHAR};
         const std::string declared = to_lower(text_of(type_name));
         const bool fixed_width = declared.starts_with("char") || declared == "nchar" || declared == "bpchar";
-        names_->push_back(text_of(name));
+        row_columns_->names.push_back(text_of(name));
         columns_.push_back(
             {std::count(text_types.begin(), text_types.end(), type) > 0, fixed_width ? size : 0});
     }
@@ -231,7 +231,7 @@ Row Statement::fetched_row() {
         }
         values.push_back(std::move(value));
     }
-    return {names_, std::move(values)};
+    return {row_columns_, std::move(values)};
 }
 
 }  // namespace demonio::odbc

@@ -54,8 +54,9 @@ private:
 
     Handle handle_;
     Dialect dialect_;
+    std::string text_;
     std::vector<Column> columns_;
-    std::shared_ptr<Row::Names> names_;
+    std::shared_ptr<Row::Columns> row_columns_;
 };
 
 }  // namespace demonio::odbc

@@ -53,12 +53,20 @@ struct SqlValue {
 
 /// One fetched row, read by column name in any letter case; a name that the statement lacks is a logic_error.
 /// NULL reads as blank, 0 or the empty date, and fixed-width text comes padded to its width.
+///
+/// A number or a date is read only from a text that is wholly one, in the form that the drivers write
+/// (Decimal::parse, read_iso_moment). Any other text, such as a data source gives with its regional settings
+/// ("1090,50", "15/03/2025"), throws FatalError with the value, its table and its column.
 class Row {
 public:
-    using Names = std::vector<std::string>;
+    /// What the rows of one statement share.
+    struct Columns {
+        std::vector<std::string> names;
+        std::string statement;  // which tells the table of each column
+    };
 
-    Row(std::shared_ptr<const Names> names, std::vector<std::string> values)
-        : names_(std::move(names)), values_(std::move(values)) {}
+    Row(std::shared_ptr<const Columns> columns, std::vector<std::string> values)
+        : columns_(std::move(columns)), values_(std::move(values)) {}
 
     [[nodiscard]] const std::string& text(std::string_view column) const;
     [[nodiscard]] int integer(std::string_view column) const { return static_cast<int>(big_integer(column)); }
@@ -70,7 +78,9 @@ public:
     [[nodiscard]] const std::vector<std::string>& values() const { return values_; }
 
 private:
-    std::shared_ptr<const Names> names_;
+    [[noreturn]] void refuse(std::string_view column, std::string_view expected) const;
+
+    std::shared_ptr<const Columns> columns_;
     std::vector<std::string> values_;
 };
 

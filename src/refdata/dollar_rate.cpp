@@ -65,7 +65,7 @@ Quote quote_in(std::string_view file, std::string_view currency, Date day) {
         return {};
     }
     const auto rate_at = [&](std::size_t distance) {
-        return Decimal::parse(strt(mid(file.substr(marker), distance + 1, 7), ",", "."));
+        return Decimal::parse(strt(mid(file.substr(marker), distance + 1, 7), ",", ".")).value_or(Decimal());
     };
     return {day, rate_at(10), rate_at(22)};
 }
@@ -79,7 +79,7 @@ Decimal xgetCot(Context& context, std::string_view date, std::string_view rut) {
     const std::string answer =
         context.web.callws(context.settings.central_bank.url, "Cotizaaction/AWSBCUCOTIZACIONES.Execute", rut,
                            rate_request(date));
-    return Decimal::parse(value_of(answer, "TCC"));
+    return Decimal::parse(value_of(answer, "TCC")).value_or(Decimal());
 }
 
 void pdaemdgi9(Context& context) {

@@ -41,7 +41,7 @@ void Calculator::apply_operation() {
         return;
     }
     const Decimal left_side = total_.value_or(0);
-    const Decimal entered = Decimal::parse(entry_);
+    const Decimal entered = Decimal::parse(entry_).value_or(Decimal());
     entry_.clear();
     switch (operation_) {
         case '+': total_ = left_side + entered; break;

@@ -15,7 +15,7 @@ Decimal xEnvioUCFE(Context& context, std::string_view request) {
     const std::string answer = context.web.callws(consolidated ? provider.consolidated_url : provider.url,
                                                   provider.soap_action, provider.caller_rut, request);
     const std::string code = value_of(answer, "CodRta");
-    return is_blank(code) ? -1 : Decimal::parse(strt(code, ",", "."));
+    return Decimal::parse(strt(code, ",", ".")).value_or(-1);
 }
 
 }  // namespace demonio

@@ -49,29 +49,73 @@ TEST(Dates, ConvertToAndFromIsoTexts) {
     EXPECT_LT(Date() + 1, Date(1, 1, 1));
 }
 
-TEST(Decimals, ReadAndRoundHalvesAwayFromZero) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"1.005", "1.01"},   {"-1.005", "-1.01"},
-        {"1.00499", "1.00"}, {"-0.004", "0.00"},
-        {" .5", "0.50"},     {"12,5", "12.00"},
-        {"x", "0.00"},       {"5.0e-03", "0.01"},
-        {"1e+3", "1000.00"}, {"1e399", "1000000000000000000000000000000.00"},
-        {"+007", "7.00"},    {"12345678901234567890.125", "12345678901234567890.13"}};
-    for (const auto& [text, cents] : cases) {
-        EXPECT_EQ(Decimal::parse(text).text(2), cents) << text;
+TEST(Dates, AreReadWholeInTheFormsThatDatabasesWrite) {
+    const std::pair<const char*, const char*> cases[] = {{"2025-03-15", "2025-03-15 00:00:00"},
+                                                         {" 2025-03-15  ", "2025-03-15 00:00:00"},
+                                                         {"2025-03-15 10:20:30", "2025-03-15 10:20:30"},
+                                                         {"2025-03-15T10:20:30.123", "2025-03-15 10:20:30"},
+                                                         {"15/03/2025", ""},
+                                                         {"03/15/2025 10:20:30", ""},
+                                                         {"15.03.2025", ""},
+                                                         {"2025-3-15", ""},
+                                                         {"2025-02-30", ""},
+                                                         {"2025-03-15 10:20", ""},
+                                                         {"2025-03-15 24:00:00", ""},
+                                                         {"2025-03-15 10:20:30.", ""},
+                                                         {"2025-03-15 10:20:30 p.m.", ""},
+                                                         {"2025-03-15x", ""},
+                                                         {"", ""}};
+    for (const auto& [text, read] : cases) {
+        const auto moment = read_iso_moment(text);
+        EXPECT_EQ(moment ? pdgidate(moment->date) + ' ' + moment->time_text() : "", read) << text;
     }
-    EXPECT_EQ(Decimal::parse("100.500").short_text(), "100.5");
+}
+
+TEST(Decimals, ReadOnlyWholeNumbersAndRoundHalvesAwayFromZero) {
+    const std::pair<std::string, const char*> cases[] = {
+        {"1.005", "1.01"},
+        {"-1.005", "-1.01"},
+        {"1.00499", "1.00"},
+        {"-0.004", "0.00"},
+        {" .5\r\n", "0.50"},
+        {"7.", "7.00"},
+        {"5.0e-03", "0.01"},
+        {"1e+3", "1000.00"},
+        {"1e399", "1000000000000000000000000000000.00"},
+        {"+007", "7.00"},
+        {"12345678901234567890.125", "12345678901234567890.13"},
+        {std::string(99, '0') + "1", "1.00"},
+        // What is not wholly a number is none, rather than the number it begins with.
+        {"1090,50", ""},
+        {"1.090,50", ""},
+        {"12 kg", ""},
+        {"1 000", ""},
+        {"1.2.3", ""},
+        {"5e", ""},
+        {"1e+", ""},
+        {"x", ""},
+        {"-", ""},
+        {".", ""},
+        {"", ""},
+        {" ", ""},
+        {"+-1", ""},
+        {std::string(100, '0') + "1", ""}};
+    for (const auto& [text, cents] : cases) {
+        const auto number = Decimal::parse(text);
+        EXPECT_EQ(number ? number->text(2) : "", cents) << text;
+    }
+    EXPECT_EQ(Decimal::parse("100.500")->short_text(), "100.5");
     EXPECT_EQ(Decimal(100).short_text(), "100");
 }
 
 TEST(Decimals, StayExactThroughDivisionAndOverflow) {
-    const Decimal half_cent = Decimal::parse("10.005");
+    const Decimal half_cent = *Decimal::parse("10.005");
     for (int divisor = -60; divisor < 60; divisor += 7) {
         EXPECT_EQ((half_cent / divisor * divisor).text(2), "10.01") << divisor;
     }
-    const Decimal large = Decimal::parse("999999999999.99999");
+    const Decimal large = *Decimal::parse("999999999999.99999");
     EXPECT_EQ((large * large + 1 - 1) / large, large);
-    EXPECT_LT(Decimal(-2) / 3, Decimal::parse("-0.666666666666666666"));
+    EXPECT_LT(Decimal(-2) / 3, *Decimal::parse("-0.666666666666666666"));
 }
 
 TEST(XmlText, FindsWholeLocalNamesOnly) {

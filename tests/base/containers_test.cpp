@@ -99,8 +99,8 @@ TEST(Array, InsertsAndDeletesColumnsWithoutLosingOthers) {
 }
 
 TEST(Array, AddsToCells) {
-    array table = array_of({{Decimal::parse("0.1"), "a", Date(2024, 2, 28), {}}});
-    table.addto(1, 1, Decimal::parse("0.2"));
+    array table = array_of({{*Decimal::parse("0.1"), "a", Date(2024, 2, 28), {}}});
+    table.addto(1, 1, *Decimal::parse("0.2"));
     table.addto(1, 2, "b");
     table.addto(1, 3, 2);
     table.addto(1, 4, 5);

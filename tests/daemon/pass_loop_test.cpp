@@ -179,10 +179,12 @@ TEST_F(PassLoop, EachSummaryOfTheReportTotalsWhatItsCfesSay) {
     std::map<int, Decimal> leeway;  // a foreign CFE is rounded in its own currency, the report in pesos
     for (const standin::Envelope& envelope : dgi.envelopes()) {
         const int type = envelope.cfes.at(0).id.type;
-        const auto amount = [&](const char* name) { return Decimal::parse(value_of(envelope.text, name)); };
+        const auto amount = [&](const char* name) {
+            return Decimal::parse(value_of(envelope.text, name)).value_or(0);
+        };
         const Decimal rate = std::max(amount("TpoCambio"), Decimal(1));
         signed_totals[type] += amount(type == 182 ? "MntTotRetenido" : "MntTotal") * rate;
-        leeway[type] += rate == 1 ? 0 : rate * Decimal::parse("0.02");
+        leeway[type] += rate == 1 ? 0 : rate * *Decimal::parse("0.02");
     }
     ASSERT_THAT(signed_totals, SizeIs(8));
     for (const SummaryMember& member : summary_members) {
@@ -190,11 +192,59 @@ TEST_F(PassLoop, EachSummaryOfTheReportTotalsWhatItsCfesSay) {
         Decimal reported;
         for (const auto& total :
              all_tokens(gettoken(report, member.element), type == 182 ? "TotMntRetenido" : "TotMntTotal")) {
-            reported += Decimal::parse(getvalue(total));
+            reported += Decimal::parse(getvalue(total)).value_or(0);
         }
         EXPECT_LE(std::max(reported - signed_totals[type], signed_totals[type] - reported), leeway[type])
             << type;
     }
+}
+
+class RegionalValues : public ::testing::TestWithParam<Database>, public WorkingDay {
+protected:
+    RegionalValues() : WorkingDay(GetParam()) {}
+};
+TEST_ON_BOTH_DATABASES(RegionalValues);
+
+TEST_P(RegionalValues, StopTheDaemonBeforeTheirRowIsSignedAndTheMendedRowIsSignedInFull) {
+    if (GetParam() == Database::postgresql) {  // whose typed columns cannot hold such texts
+        sql(R"(ALTER TABLE DOCULI ALTER COLUMN DocuNetoLi TYPE VARCHAR(20);
+               ALTER TABLE DOCUME ALTER COLUMN DocuAfcFch TYPE VARCHAR(20);)");
+    }
+    const DocumentKey key = ticket(1);
+    sql("UPDATE DOCULI SET DocuCantid = 1, Precio = 1090.50 WHERE DocuNroLin = 1");
+    const std::string advice = ". Revise que el origen de datos no use la configuración regional. Aborting.";
+    const struct {
+        const char* spoilt;
+        const char* mended;
+        std::string notice;
+    } cases[] = {
+        {"UPDATE DOCULI SET DocuNetoLi = '1090,50' WHERE DocuNroLin = 1",
+         "UPDATE DOCULI SET DocuNetoLi = '1090.50' WHERE DocuNroLin = 1",
+         R"(El valor "1090,50" de DOCULI.DocuNetoLi no es un número con punto decimal)" + advice},
+        {"UPDATE DOCUME SET DocuAfcFch = '12/03/2025'", "UPDATE DOCUME SET DocuAfcFch = '2025-03-12'",
+         R"(El valor "12/03/2025" de DOCUME.DocuAfcFch no es una fecha AAAA-MM-DD)" + advice},
+    };
+    person.on_wait = [this](std::chrono::milliseconds time) {
+        if (time == 1min) {
+            person.type("666");
+        }
+    };
+    for (const auto& [spoilt, mended, notice] : cases) {
+        sql(spoilt);
+        person.answers = {Answer::no};
+        EXPECT_EQ(run_daemon(context), 1);
+        EXPECT_EQ(person.notices.back(), notice);
+        EXPECT_EQ(column(key, "DocuStatDG, DocuXML, DocuSobre"), "0||");
+        EXPECT_THAT(dgi.envelopes(), IsEmpty());
+        EXPECT_THAT(files.list("EFACTUR", "Sob_*"), IsEmpty());
+        sql(mended);
+    }
+
+    person.answers = {Answer::no};
+    EXPECT_EQ(run_daemon(context), 0);
+    EXPECT_EQ(state(key), "2");
+    ASSERT_THAT(dgi.envelopes(), SizeIs(1));
+    EXPECT_EQ(all_tokens(dgi.envelopes()[0].text, "MontoItem").at(0), "<MontoItem>1090.50</MontoItem>");
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ TEST(Envelope, IsReadUnderAnyPrefixAndEncoding) {
         const dgi_Encabezado& header = envelope.cfe_adendas[0].cfe.efact.encabezado;
         EXPECT_EQ(header.iddoc.tipocfe, 111);
         EXPECT_EQ(header.emisor.rznsoc, "Peña & <Hijos>");
-        EXPECT_EQ(header.totales.mntpagar, Decimal::parse("-12.5"));
+        EXPECT_EQ(header.totales.mntpagar, *Decimal::parse("-12.5"));
         EXPECT_EQ(header.totales.mnttotal, 0);
     }
 }

@@ -73,7 +73,7 @@ TEST_F(ReceivedEnvelopes, AWrongCountRejectsTheWholeEnvelope) {
 TEST_F(ReceivedEnvelopes, EachCfeIsCheckedByTheRulesOfItsKind) {
     const std::string totals = "Error en Totales del Comprobante";
     const std::string receiver = "RUT Receptor no coincide";
-    const Decimal cent = Decimal::parse("0.01");
+    const Decimal cent = *Decimal::parse("0.01");
     struct Case {
         CfeKind kind;
         std::string docrecep;
@@ -99,12 +99,12 @@ TEST_F(ReceivedEnvelopes, EachCfeIsCheckedByTheRulesOfItsKind) {
                            .mntexpoyasim = 2,
                            .mntnetoivatasamin = 4,
                            .mntnetoivatasabasica = 8,
-                           .mntivatasamin = Decimal::parse("0.1"),
-                           .mntivatasabasica = Decimal::parse("0.2"),
-                           .mnttotal = Decimal::parse("15.3") + test.total_off,
+                           .mntivatasamin = *Decimal::parse("0.1"),
+                           .mntivatasabasica = *Decimal::parse("0.2"),
+                           .mnttotal = *Decimal::parse("15.3") + test.total_off,
                            .mnttotretenido = 16,
                            .montonf = -32,
-                           .mntpagar = Decimal::parse("-0.7") + test.to_pay_off};
+                           .mntpagar = *Decimal::parse("-0.7") + test.to_pay_off};
     }
     envelope.caratula.cantcfe = 13;
     receive("sob.xml", envelope.toxml());

@@ -25,7 +25,7 @@ TEST_P(DataStoreTest, ValuesComeBackAsTheyWent) {
     store.write(
         R"(INSERT INTO DOCUME (DocuTip, DocuNro, DocuFchEmi, DocuFirmaF, DocuCotiza, DocuIdResp, DocuXML, DocuSobre)
                    VALUES (?, ?, ?, ?, ?, ?, ?, NULL))"_sql,
-        {"FCÑ", 7, Date(2025, 3, 12), Date(), Decimal::parse("-0.0005"), 2'820'000'001, long_text});
+        {"FCÑ", 7, Date(2025, 3, 12), Date(), *Decimal::parse("-0.0005"), 2'820'000'001, long_text});
     store.write("INSERT INTO SUCU (SucuCod, SucuTime) VALUES (1, ?)"_sql,
                 {pgetisotime("2025-03-12 23:59:58")});
     store.commit();
@@ -37,7 +37,7 @@ TEST_P(DataStoreTest, ValuesComeBackAsTheyWent) {
     EXPECT_EQ(row->text("DocuSobre"), std::string(40, ' '));
     EXPECT_EQ(row->text("DocuXML"), long_text);
     EXPECT_EQ(row->text("DocuAdenda"), "");
-    EXPECT_EQ(row->decimal("DocuCotiza"), Decimal::parse("-0.0005"));
+    EXPECT_EQ(row->decimal("DocuCotiza"), *Decimal::parse("-0.0005"));
     EXPECT_EQ(row->big_integer("DocuIdResp"), 2'820'000'001);
     EXPECT_EQ(row->date("DocuFchEmi"), Date(2025, 3, 12));
     EXPECT_TRUE(row->date("DocuFirmaF").empty());
@@ -91,6 +91,42 @@ TEST_P(DataStoreTest, AFatalErrorRollsPendingWorkBack) {
                 ThrowsMessage<FatalError>(EndsWith(" Aborting.")));
     store.commit();
     EXPECT_EQ(query("SELECT SucuNom FROM SUCU"), "");
+}
+
+TEST_P(DataStoreTest, ANumberOrADateThatIsNotWhollyOneStopsTheProgramWithItsTableAndColumn) {
+    sql(R"(INSERT INTO DOCUME (DocuTip, DocuNro) VALUES ('FCTKE A', 1);
+           CREATE VIEW REGIONAL AS SELECT DocuTip, '1090,50' AS Importe, '15/03/2025' AS Fecha, '7.00' AS Siete,
+                                          '7.50' AS Partido FROM DOCUME;)");
+    const auto read = [this](std::string_view select, const std::function<void(const Row&)>& read_row) {
+        store.run_text(select, {}, read_row);
+    };
+    const std::string advice = ". Revise que el origen de datos no use la configuración regional. Aborting.";
+    const struct {
+        std::string_view select;
+        std::function<void(const Row&)> read_row;
+        std::string message;
+    } cases[] = {
+        {"SELECT v.Importe FROM REGIONAL AS v {nolock}",
+         [](const Row& row) { std::ignore = row.decimal("Importe"); },
+         R"(El valor "1090,50" de REGIONAL.Importe no es un número con punto decimal)"},
+        {R"(SELECT d.DocuNro, r.Fecha FROM DOCUME AS d {nolock}
+            INNER JOIN REGIONAL r ON r.DocuTip = d.DocuTip)",
+         [](const Row& row) { std::ignore = row.date("Fecha"); },
+         R"(El valor "15/03/2025" de REGIONAL.Fecha no es una fecha AAAA-MM-DD)"},
+        {"SELECT Partido FROM REGIONAL", [](const Row& row) { std::ignore = row.integer("Partido"); },
+         R"(El valor "7.50" de REGIONAL.Partido no es un número entero)"},
+        {"SELECT COALESCE(r.Importe, d.DocuTip) AS Mezcla FROM DOCUME d JOIN REGIONAL r ON r.DocuTip = "
+         "d.DocuTip",
+         [](const Row& row) { std::ignore = row.decimal("Mezcla"); },
+         R"(El valor "1090,50" de la columna Mezcla no es un número con punto decimal)"},
+    };
+    for (const auto& [select, read_row, message] : cases) {
+        EXPECT_THAT([&] { read(select, read_row); }, ThrowsMessage<FatalError>(message + advice)) << select;
+    }
+    read("SELECT Siete, DocuNro FROM REGIONAL INNER JOIN DOCUME ON 1 = 1", [](const Row& row) {
+        EXPECT_EQ(row.integer("Siete"), 7);
+        EXPECT_EQ(row.decimal("DocuNro"), 1);
+    });
 }
 
 TEST(Connect, AMissingDataSourceGivesTheDriversText) {

@@ -76,8 +76,8 @@ TEST_F(DollarRate, TheDailyFileIsThatOfTheLastWeekdayWithOne) {
 
     EXPECT_THAT(asked(), ElementsAre("/Cotizaciones/oicot070325.txt", "/Cotizaciones/oicot060325.txt"));
     EXPECT_EQ(quote.date, Date(2025, 3, 6));
-    EXPECT_EQ(quote.buying, Decimal::parse("38.45"));
-    EXPECT_EQ(quote.selling, Decimal::parse("39.45"));
+    EXPECT_EQ(quote.buying, *Decimal::parse("38.45"));
+    EXPECT_EQ(quote.selling, *Decimal::parse("39.45"));
 }
 
 TEST_F(DollarRate, ThereIsNoQuoteWithoutARecentFileThatListsTheCurrency) {

@@ -137,11 +137,11 @@ TEST_P(Lookups, CurrenciesConvertByWayOfTheDollar) {
         Date date;
         const char* criterion;
         Decimal result;
-    } cases[] = {{1, 2, 1, day, "<=", Decimal::parse("38.5")},
-                 {1, 2, 1, day + 57, "<", Decimal::parse("38.5")},
+    } cases[] = {{1, 2, 1, day, "<=", *Decimal::parse("38.5")},
+                 {1, 2, 1, day + 57, "<", *Decimal::parse("38.5")},
                  {1, 2, 1, day + 58, "<=", 0},
                  {1, 2, 1, day - 2, "= ", 0},
-                 {100, 1, 2, day, "<V", Decimal::parse("2.5")},
+                 {100, 1, 2, day, "<V", *Decimal::parse("2.5")},
                  {1, 1, 2, day, "<C", Decimal(1) / 3},
                  {10, 5, 1, day, "<V", 200},
                  {1, 4, 1, day, "<=", 42},
@@ -163,8 +163,8 @@ TEST_P(Lookups, IndexAndVatRatesAreThoseInForceAtTheDate) {
            INSERT INTO IVAS VALUES (1, 'BASICO'), (2, 'MINIMO'), (3, 'EXENTO'), (4, 'BASICO 2'), (5, 'basico'), (6, ' BASIC');
            INSERT INTO IVAHIS VALUES (1, '2015-01-01', 22), (1, '2010-01-01', 23), (2, '2012-01-01', 10),
                (3, '2010-01-01', 0), (4, '2020-01-01', 21.5), (5, '2010-01-01', 1), (6, '2010-01-01', 1))");
-    EXPECT_EQ(pgetbase(context, 97, Date(2025, 3, 31)), Decimal::parse("5.1"));
-    EXPECT_EQ(pgetbase(context, 97, Date(2025, 4, 1)), Decimal::parse("5.2"));
+    EXPECT_EQ(pgetbase(context, 97, Date(2025, 3, 31)), *Decimal::parse("5.1"));
+    EXPECT_EQ(pgetbase(context, 97, Date(2025, 4, 1)), *Decimal::parse("5.2"));
     EXPECT_EQ(pgetbase(context, 97, Date(2025, 2, 28)), 0);
     EXPECT_EQ(pgetiva(context, 1, Date(2015, 1, 1)), 22);
     EXPECT_EQ(pgetiva(context, 1, Date(2015, 1, 1), Date(2014, 12, 31)), 23);
@@ -173,7 +173,7 @@ TEST_P(Lookups, IndexAndVatRatesAreThoseInForceAtTheDate) {
     const VatTable in_2016 = pcargar(context, Date(2016, 1, 1));
     EXPECT_EQ(in_2016.basic->IvaPor, 22);
     EXPECT_EQ(in_2016.exempt->Cod_iva, 3);
-    EXPECT_EQ(pcargar(context, Date(2020, 1, 1)).basic->IvaPor, Decimal::parse("21.5"));
+    EXPECT_EQ(pcargar(context, Date(2020, 1, 1)).basic->IvaPor, *Decimal::parse("21.5"));
     const VatTable reused = pcargar(context, Date(2011, 1, 1), in_2016);
     EXPECT_EQ(reused.basic->IvaPor, 23);
     EXPECT_EQ(reused.minimum->IvaPor, 10);

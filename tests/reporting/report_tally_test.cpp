@@ -78,7 +78,7 @@ TEST(ReportTally, TaxesEachDocumentAtItsOwnRateAndCountsOnlyTicketsAboveTheLimit
     ticket.amounts = {.net = 170, .basic = 100, .minimum = 50, .exempt = 20};
     tally.add(ticket);
     ticket.basic_percent = 23;
-    ticket.amounts = {.net = Decimal::parse("170.01"), .basic = Decimal::parse("0.50")};
+    ticket.amounts = {.net = *Decimal::parse("170.01"), .basic = *Decimal::parse("0.50")};
     tally.add(ticket);
     ticket.branch = 2;
     ticket.ticket = false;

@@ -114,11 +114,11 @@ TEST_F(DgiCall, TheProvidersInboxIsChosenByTheWorkingFolder) {
     const auto server = server_saying("<r><b:CodRta>PATH,5</b:CodRta></r>");
     settings.provider.url = url_of(server, "1");
     settings.provider.consolidated_url = url_of(server, "2");
-    EXPECT_EQ(xEnvioUCFE(context, "<a/>"), Decimal::parse("1.5"));
+    EXPECT_EQ(xEnvioUCFE(context, "<a/>"), *Decimal::parse("1.5"));
 
     DiskFiles consolidated(folder.put("Consolidado/a", "").parent_path(), clock);
     Context there{settings, host, clock, person, store, consolidated, web, mail};
-    EXPECT_EQ(xEnvioUCFE(there, "<a/>"), Decimal::parse("2.5"));
+    EXPECT_EQ(xEnvioUCFE(there, "<a/>"), *Decimal::parse("2.5"));
 }
 
 }  // namespace

@@ -37,7 +37,8 @@ Settings test_settings(const TempFolder& folder, Database database) {
 std::string comparable(const std::string& value) {
     const bool has_decimals = value.find_first_not_of("-0123456789.") == std::string::npos &&
                               std::ranges::count(value, '.') == 1 && starts_with_digit(&value.back());
-    return has_decimals ? Decimal::parse(value).short_text() : trim_right(value);
+    const auto number = has_decimals ? Decimal::parse(value) : std::nullopt;
+    return number ? number->short_text() : trim_right(value);
 }
 
 }  // namespace

@@ -88,7 +88,8 @@ std::string header(const std::vector<Field>& fields, std::size_t records) {
 
 std::string field_bytes(const Field& field, const std::string& cell) {
     if (field.is_number && !cell.empty()) {
-        return fmt::format("{:>{}}", Decimal::parse(cell).text(static_cast<int>(field.decimals)),
+        return fmt::format("{:>{}}",
+                           Decimal::parse(cell).value_or(Decimal()).text(static_cast<int>(field.decimals)),
                            field.width);
     }
     return to_windows_1252(fit(cell, field.width));
