@@ -1,7 +1,6 @@
 #include "daemon/cfe_builder.h"
 
 #include <algorithm>
-#include <array>
 
 #include <fmt/core.h>
 
@@ -10,6 +9,7 @@
 #include "daemon/cfe_detail.h"
 #include "documents/xml_writer.h"
 #include "refdata/cae.h"
+#include "refdata/cfe_type.h"
 #include "refdata/company.h"
 #include "refdata/currencies.h"
 #include "refdata/document_types.h"
@@ -19,38 +19,6 @@
 
 namespace demonio {
 namespace {
-
-/// A document type and its credit and debit notes, which have the next two numbers.
-struct Family {
-    int first_type;
-    int last_type;
-    CfeKind kind;
-    bool for_third_party = false;
-};
-
-constexpr std::array<Family, 8> families{{
-    {101, 103, CfeKind::etck},
-    {111, 113, CfeKind::efact},
-    {121, 123, CfeKind::efact_exp},
-    {124, 124, CfeKind::erem_exp},
-    {131, 133, CfeKind::etck, true},
-    {141, 143, CfeKind::efact, true},
-    {181, 181, CfeKind::erem},
-    {182, 182, CfeKind::eresg},
-}};
-
-/// The contingency form of a type is 100 higher.
-int ordinary_type(int dgi_type) {
-    return dgi_type > 200 ? dgi_type - 100 : dgi_type;
-}
-
-const Family* family_of(int dgi_type) {
-    const auto* const found =
-        std::ranges::find_if(families, [type = ordinary_type(dgi_type)](const Family& family) {
-            return family.first_type <= type && type <= family.last_type;
-        });
-    return found != families.end() ? &*found : nullptr;
-}
 
 bool is_export(CfeKind kind) {
     return kind == CfeKind::efact_exp || kind == CfeKind::erem_exp;
@@ -201,7 +169,7 @@ dgi_Referencia reference(Context& context, const CfeSource& source) {
     const DocumentKey affected{source.row.text("DocuAfcTip"), source.row.big_integer("DocuAfcNro")};
     const std::string series = trim(affected.series());
     const int dgi_type = affected.electronic() ? pgeteqdgi(context, affected.DocuTip) : 0;
-    if (family_of(dgi_type) != nullptr && is_series(series) && is_cfe_number(affected.DocuNro)) {
+    if (cfe_type(dgi_type) && is_series(series) && is_cfe_number(affected.DocuNro)) {
         const Date date = source.row.date("DocuAfcFch");
         return {.nrolinref = 1,
                 .tpodocref = dgi_type,
@@ -217,9 +185,9 @@ dgi_Referencia reference(Context& context, const CfeSource& source) {
 }
 
 /// A note always adjusts an earlier document; a remito or a resguardo does when one of its items says so.
-bool adjusts_another(const CfeSubDocument& cfe, const Family& family) {
-    if (family.first_type != family.last_type) {
-        return ordinary_type(cfe.encabezado.iddoc.tipocfe) != family.first_type;
+bool adjusts_another(const CfeSubDocument& cfe, const CfeType& type) {
+    if (!is_remito(type.kind) && type.kind != CfeKind::eresg) {
+        return type.note;
     }
     return std::ranges::any_of(cfe.detalle, [](const dgi_Item_Det_Fact& item) { return item.indfact != 0; });
 }
@@ -278,11 +246,11 @@ BuiltCfe build(Context& context, const DocumentKey& key) {
     const CfeSource source = read_cfe_source(context, key);
     const Cae cae = pgetcae(context, key);
     refuse_if_cut_short(cae.cut_short);
-    const Family* const family = family_of(cae.dgi_type);
-    if (family == nullptr) {
+    const auto type = cfe_type(cae.dgi_type);
+    if (!type) {
         throw CfeRefusal(CfeError::unknown_type, fmt::format("tipo de CFE {} desconocido", cae.dgi_type));
     }
-    const CfeKind kind = family->kind;
+    const CfeKind kind = type->kind;
     const RateBasis basis = rate_basis(source, cae.dgi_type);
 
     BuiltCfe built;
@@ -293,10 +261,10 @@ BuiltCfe build(Context& context, const DocumentKey& key) {
                       .receptor = receiver(source, kind),
                       .totales = kind == CfeKind::erem ? dgi_Totales() : currency(context, source, basis)};
     fill_detail(cfe, kind, source, amount_rules(context, source, kind, basis.reference_date()));
-    if (adjusts_another(cfe, *family)) {
+    if (adjusts_another(cfe, *type)) {
         cfe.referencia = {reference(context, source)};
     }
-    if (family->for_third_party) {
+    if (type->for_third_party) {
         cfe.compl_fiscal = {principal(source, cfe.encabezado.emisor.rucemisor)};
     }
     built.timestamp = cfe.tmstfirma = local_timestamp(context.clock);

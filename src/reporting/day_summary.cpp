@@ -2,7 +2,7 @@
 
 #include <fmt/core.h>
 
-#include "base/text.h"
+#include "refdata/cfe_type.h"
 #include "refdata/currencies.h"
 #include "refdata/document_types.h"
 #include "refdata/vat.h"
@@ -11,29 +11,6 @@
 
 namespace demonio {
 namespace {
-
-enum class ReportedClass { none, eTck, eFact, eRemi, eResg };
-
-ReportedClass class_of(const SignedDocument& document) {
-    const std::string& type = document.basis.DocuTip;
-    if (type.starts_with("REMI") || type.starts_with("NDRE")) {
-        return ReportedClass::eRemi;
-    }
-    if (type.starts_with("FC") || type.starts_with("NC") || type.starts_with("DC")) {
-        const bool consumer = is_blank(document.Ruc_deudor) || document.CateTip == 2 || document.CateTip == 3;
-        return consumer ? ReportedClass::eTck : ReportedClass::eFact;
-    }
-    return type.starts_with("ER") ? ReportedClass::eResg : ReportedClass::none;
-}
-
-/// One document type serves the credit notes of both invoices and tickets.
-int reported_type(std::string_view DocuTip, int dgi_type, ReportedClass reported_class) {
-    constexpr int invoice_credit_note = 112;
-    constexpr int ticket_credit_note = 102;
-    const bool credits_a_ticket = DocuTip.starts_with("NCRF") && dgi_type == invoice_credit_note &&
-                                  reported_class == ReportedClass::eTck;
-    return credits_a_ticket ? ticket_credit_note : dgi_type;
-}
 
 Amounts amounts_in_pesos(const SignedDocument& document, const ReportEntry& entry, const Decimal& rate) {
     const AmountRules rules{.DocuTip = document.basis.DocuTip,
@@ -74,18 +51,19 @@ public:
 
     /// Nothing for a document that has no place in the report.
     std::optional<ReportEntry> entry_of(const SignedDocument& document) {
-        const ReportedClass reported_class = class_of(document);
         RateBasis basis = document.basis;
-        basis.dgi_type = reported_type(basis.DocuTip, dgi_type(basis.DocuTip), reported_class);
+        basis.dgi_type = dgi_type(basis.DocuTip);
         const DgiState state = document.DocuStatDG;
-        if (basis.dgi_type == 0 || reported_class == ReportedClass::none || state == DgiState::not_signed ||
+        if (basis.dgi_type == 0 || !has_cfe_class(basis.DocuTip) || state == DgiState::not_signed ||
             state == DgiState::envelope_rejected) {
             return std::nullopt;
         }
+        // The type and the kind that the document was signed as, whatever its debtor's RUC and category.
+        const auto signed_as = cfe_type(basis.dgi_type);
         take_vat_rates(basis.reference_date());
         ReportEntry entry{.key = document.key(),
                           .dgi_type = basis.dgi_type,
-                          .ticket = reported_class == ReportedClass::eTck,
+                          .ticket = signed_as && signed_as->kind == CfeKind::etck,
                           .state = state,
                           .branch = document.SucuCDGI > 0 ? document.SucuCDGI : document.SucuCod,
                           .issue_date = basis.DocuFchEmi,

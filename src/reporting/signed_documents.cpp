@@ -51,8 +51,6 @@ SignedDocument document_of(const Page& page, const Row& row) {
             .DocuStatDG = static_cast<DgiState>(row.integer("DocuStatDG")),
             .SucuCod = page.SucuCod,
             .SucuCDGI = row.integer("SucuCDGI"),
-            .Ruc_deudor = row.text("Ruc_deudor"),
-            .CateTip = row.integer("CateTip"),
             .DocuMerca = row.decimal("DocuMerca"),
             .DocuPorIva = row.decimal("DocuPorIva"),
             .DocuDto1 = row.decimal("DocuDto1"),
@@ -70,11 +68,9 @@ DocumentLine line_of(const Row& row) {
 std::vector<SignedDocument> read_documents(DataStore& store, Date date, const Page& page) {
     std::vector<SignedDocument> documents;
     store.run(R"(SELECT d.DocuNro, d.DocuStatDG, d.DocuFchEmi, d.DocuAfcFch, d.DocuMoneda, d.DocuCotiza,
-                        d.DocuMerca, d.DocuPorIva, d.DocuDto1, d.DocuDto2, f.CarpFchIni, c.Ruc_deudor,
-                        c.CateTip, s.SucuCDGI
+                        d.DocuMerca, d.DocuPorIva, d.DocuDto1, d.DocuDto2, f.CarpFchIni, s.SucuCDGI
                  FROM DOCUME AS d {nolock}
                  LEFT JOIN FOLDER AS f {nolock} ON f.CarpTipo = d.CarpTipo AND f.CarpNro = d.CarpNro
-                 LEFT JOIN DEUDOR AS c {nolock} ON c.Nro_deudor = d.Nro_deudor
                  LEFT JOIN SUCU AS s {nolock} ON s.SucuCod = d.SucuCod
                  WHERE d.DocuFirmaF = ? AND d.DocuTip = ? AND d.SucuCod = ? AND d.DocuNro BETWEEN ? AND ?
                    AND (d.DocuStatus >= 0 OR d.DocuStatus = -8)

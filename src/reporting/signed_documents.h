@@ -17,8 +17,6 @@ struct SignedDocument {
     DgiState DocuStatDG = DgiState::not_signed;
     int SucuCod = 0;
     int SucuCDGI = 0;
-    std::string Ruc_deudor;
-    int CateTip = 0;
     Decimal DocuMerca;
     Decimal DocuPorIva;
     Decimal DocuDto1;

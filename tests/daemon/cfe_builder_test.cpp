@@ -224,6 +224,7 @@ TEST(CfeRefusals, NameTheDocumentAndTheReason) {
         {101, "UPDATE DOCUME SET SucuCod = -1", bad_fact, "número de la sucursal"},
         {121, "INSERT INTO FOLDER VALUES ('', 0, '2005-01-01')", bad_fact, "carpeta"},
         {111, "UPDATE DEUDOR SET Ruc_deudor = '12345672'", bad_fact, "RUC del receptor"},
+        {112, "UPDATE DEUDOR SET Ruc_deudor = '', CateTip = 2", bad_fact, "RUC del receptor"},
         {181, "INSERT INTO DEUDLUGAR (Nro_deudor, Ciudad) VALUES (900, '&')", bad_fact, "ciudad"},
         {182, "UPDATE DOCULI SET DLinIndFac = 6", bad_fact, "retención"},
         {121, "INSERT INTO DOCUCOND (DocuTip, DocuNro, ViaTransp) VALUES ('FCEXE A', 7, 5)", bad_fact, "vía"},

@@ -169,11 +169,23 @@ TEST_F(PassLoop, ANightReportsYesterdayAgainWhenRejectedAndReconcilesOnce) {
     EXPECT_THAT(dgi.requests(Action::statrep), SizeIs(1));
 }
 
-TEST_F(PassLoop, EachSummaryOfTheReportTotalsWhatItsCfesSay) {
+TEST_F(PassLoop, EachSummaryOfTheNightsReportTotalsTheCfesThatDgiReceived) {
     sandbox::add_sample_documents(other, clock.today());
+    // A type of the e-Factura's credit note, for a client with a RUC who is a final consumer.
+    sql(R"(INSERT INTO VDTIPO VALUES ('NCRFE', 112);
+           INSERT INTO CAETIPO SELECT 'NCRFE', CAETDFch, CAETHFch, CAETSerie, CAETInicio, CAETFinal, CAETNro
+                               FROM CAETIPO WHERE VDTiTip = 'NCFAE';
+           INSERT INTO DEUDOR (Nro_deudor, Nom_deudor, Ruc_deudor, CateTip)
+           VALUES (7306, 'ESTUDIO DEL CERRO S.R.L.', '217654320016', 2);
+           UPDATE DOCUME SET DocuTip = 'NCRFE A', Nro_deudor = 7306 WHERE DocuTip = 'NCFAE A';
+           UPDATE DOCULI SET DocuTip = 'NCRFE A' WHERE DocuTip = 'NCFAE A';)");
     run_turns(1);
     ASSERT_EQ(query("SELECT DISTINCT DocuStatDG FROM DOCUME"), "2");
-    const std::string report = readstringfromfile(files, prepdiar(context, clock.today()).path);
+    clock.set("2025-03-13 02:30:00");
+    run_turns(2);  // whose first rest ends in the night's window, and whose second pass posts the report
+    ASSERT_THAT(dgi.reports(), SizeIs(1));
+    const std::string report = dgi.reports()[0].text;
+    EXPECT_EQ(dgi.reports()[0].state, "AR");
 
     std::map<int, Decimal> signed_totals;
     std::map<int, Decimal> leeway;  // a foreign CFE is rounded in its own currency, the report in pesos

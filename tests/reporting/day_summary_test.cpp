@@ -60,19 +60,19 @@ TEST_P(DaySummary, CoversTheDaysSignedDocumentsAndNoOthers) {
         ::testing::ElementsAre("Reporte Diario: FCBOE A      10 es del tipo 151, que no tiene resumen"));
 }
 
-TEST_P(DaySummary, PutsEachDocumentUnderItsTypeBranchAndDate) {
+TEST_P(DaySummary, PutsEachDocumentUnderTheTypeItWasSignedAsItsBranchAndDate) {
     sql("INSERT INTO SUCU (SucuCod, SucuCDGI) VALUES (2, 9), (3, 0);");
-    add("NCRFE", 1);
+    add("NCRFE", 1);  // such a note is refused without a RUC, but may have been signed before it went
     add("NCRFE", 2, "Nro_deudor = 2");
     add("NCRFE", 3, "Nro_deudor = 1");
-    add("FCEXE", 4, "DocuMerca = 7");  // no RUC, so a ticket by its class
+    add("FCEXE", 4, "DocuMerca = 7");
     add("REMIE", 5, "SucuCod = 2");
     add("REMIE", 6, "SucuCod = 3, DocuFchEmi = '2025-03-10'");
 
     const ReporteDefType report = summarise_day(context, day);
 
-    EXPECT_EQ(report.rt_ncredito.rsmndata.cantdocsemi, 2);
-    EXPECT_EQ(report.rf_ncredito.rsmndata.cantdocsemi, 1);
+    EXPECT_EQ(report.rf_ncredito.rsmndata.cantdocsemi, 3);
+    EXPECT_EQ(report.rt_ncredito.tipocomp, 0);
     EXPECT_EQ(report.rf_exp.rsmndata.montos.at(0).totmnttotal, 7);
     const auto& items = report.rsmn_rem.rsmndata.montos;
     ASSERT_EQ(items.size(), 2);
@@ -81,7 +81,7 @@ TEST_P(DaySummary, PutsEachDocumentUnderItsTypeBranchAndDate) {
 }
 
 TEST_P(DaySummary, SumsLinesDiscountsAndWithholdings) {
-    add("FCTKE", 1, "DocuMerca = 999");
+    add("FCTKE", 1, "DocuMerca = 999, Nro_deudor = 1");  // a ticket by its type, though its client has a RUC
     add("FCFAE", 1, "Nro_deudor = 1, DocuDto1 = 10, DocuDto2 = 5, DocuMerca = 1000, DocuPorIva = 22");
     add("ERESE", 1);
     add("ERDEE", 2);
