@@ -63,7 +63,15 @@ std::string xCryptoUtils::FindCertificate(Context& context, std::string_view fil
         if (!context.files.exists(privkfile)) {
             return refuse(fmt::format("No se encuentra Archivo de Clave Privada '{}'", privkfile));
         }
-        privatekey = read_pkcs12(readstringfromfile(context.files, privkfile), _tit).private_key;
+        const Pkcs12 key_file = read_pkcs12(readstringfromfile(context.files, privkfile), _tit);
+        if (key_file.needs_legacy_module) {
+            return refuse(
+                fmt::format("La Clave Privada '{}' tiene una protección antigua, y no se pudo cargar el "
+                            "módulo \"legacy\" de "
+                            "OpenSSL",
+                            privkfile));
+        }
+        privatekey = key_file.private_key;
     }
     if (privatekey.empty()) {
         return refuse("No es válida la contraseña");

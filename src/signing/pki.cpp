@@ -167,8 +167,13 @@ Pkcs12 read_pkcs12(std::string_view file_content, const std::string& password) {
     const Owned<PKCS12, PKCS12_free> container(d2i_PKCS12_bio(reader_of(file_content).get(), nullptr));
     EVP_PKEY* key = nullptr;
     X509* certificate = nullptr;
-    if (!container || PKCS12_parse(container.get(), password.c_str(), &key, &certificate, nullptr) != 1) {
+    if (!container) {
         return {};
+    }
+    if (PKCS12_parse(container.get(), password.c_str(), &key, &certificate, nullptr) != 1) {
+        // A wrong password fails the file's MAC first, with another reason.
+        const bool unsupported = ERR_GET_REASON(ERR_peek_last_error()) == ERR_R_UNSUPPORTED;
+        return {.needs_legacy_module = !older_ciphers && unsupported};
     }
     return {RsaKey(key), describe(OwnedX509(certificate))};
 }

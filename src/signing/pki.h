@@ -54,9 +54,13 @@ struct X509Certificate {
 struct Pkcs12 {
     RsaKey private_key;
     std::optional<X509Certificate> certificate;
+    /// Nothing was read because the file's protection is one of the older ciphers (RC2), and OpenSSL's module
+    /// "legacy", which holds them, could not be loaded.
+    bool needs_legacy_module = false;
 };
 
-/// Also opens files with the older RC2 and Triple-DES protection.
+/// Also opens files with the older RC2 and Triple-DES protection, while OpenSSL's module "legacy" can be
+/// loaded.
 [[nodiscard]] Pkcs12 read_pkcs12(std::string_view file_content, const std::string& password);
 
 [[nodiscard]] std::string sha1(std::string_view message);

@@ -1,3 +1,5 @@
+#include <fmt/format.h>
+
 #include "signing/crypto_utils.h"
 #include "signing/dgi_call.h"
 #include "signing/signing_fixture.h"
@@ -102,6 +104,31 @@ TEST_F(Certificate, ComesOutOfAKeyFileWithTheOlderProtection) {
     EXPECT_EQ(shell("openssl x509 -inform der -in vieja.cer"), files.read("empresa.pem"));
     EXPECT_EQ(files.read("vieja.pem"), files.read("empresa.pem"));
     EXPECT_NE(xCrypCreate(context, "vieja.pem", ""), "");
+}
+
+TEST_F(Certificate, AKeyFileWithTheOlderProtectionNamesTheModuleThatItNeeds) {
+    folder.put("key.pem", certificate_order().private_key);
+    shell(fmt::format(
+        "openssl pkcs12 -export -legacy -in empresa.pem -inkey key.pem -out empresa.pfx -passout pass:{}",
+        certificate_password));
+    const std::filesystem::path no_modules = folder.path() / "no_modules";
+    std::filesystem::create_directory(no_modules);
+
+    // OpenSSL looks for its modules once in a process, so the computer that lacks them is a fresh process,
+    // which runs this test again up to here.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ::setenv("OPENSSL_MODULES", no_modules.c_str(), 1);
+            const bool loaded = !pgetcertemp(context).empty();
+            std::cerr << fmt::format("{}", fmt::join(person.notices, "\n"));
+            std::_Exit(loaded ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0),
+        ::testing::HasSubstr("La Clave Privada 'empresa.pfx' tiene una protección antigua, y no se pudo "
+                             "cargar el módulo \"legacy\" de "
+                             "OpenSSL"));
+    EXPECT_NE(pgetcertemp(context), "");
 }
 
 }  // namespace
