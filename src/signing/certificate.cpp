@@ -99,7 +99,8 @@ std::string pgetcertemp(Context& context) {
     }
     std::string file = trim(company->text("EmprCertif"));
     std::string password = trim(company->text("EmprCertPw"));
-    if (!contains(file, ".pem")) {
+    // Windows finds a file whatever the letter case of its name, and so "EMPRESA.PEM" names one.
+    if (!contains(to_lower(file), ".pem")) {
         file += ".pem";
     }
     if (context.files.exists(file)) {

@@ -36,6 +36,9 @@ TEST_F(Certificate, IsFoundByTheCompanyRowOrElseByTheCompanysName) {
     sql("UPDATE EMPRES SET EmprCertif = ' CERTS\\Firma', EmprCertPw = '';");
     ASSERT_NE(pgetcertemp(context), "") << "without a password, the path is one";
     EXPECT_EQ(context._xCryptoPub->_rut, "RUC");
+    xBye(context);
+    sql("UPDATE EMPRES SET EmprCertif = 'CERTS\\FIRMA.PEM';");
+    EXPECT_NE(pgetcertemp(context), "") << "an extension in capitals";
 
     sql("UPDATE EMPRES SET EmprCertif = 'gone', Des_empres = 'Acme Sociedad Anonima';");
     EXPECT_EQ(pgetcertemp(context), "");
