@@ -15,11 +15,11 @@ namespace {
 class NoWebService final : public WebService {
 public:
     bool available() override { return false; }
-    std::string callws(std::string_view /*wsurl*/, std::string_view /*soap_action*/, std::string_view /*rut*/,
-                       std::string_view /*request*/) override {
+    std::string callws(Server /*server*/, std::string_view /*wsurl*/, std::string_view /*soap_action*/,
+                       std::string_view /*rut*/, std::string_view /*request*/) override {
         return {};
     }
-    HttpAnswer get(std::string_view /*url*/) override { return {}; }
+    HttpAnswer get(Server /*server*/, std::string_view /*url*/) override { return {}; }
 };
 
 }  // namespace

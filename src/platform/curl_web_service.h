@@ -10,8 +10,8 @@ namespace demonio {
 
 class CurlHandle;
 
-/// Every call has the time limit and the trusted authorities of the settings' `dgi` section. Connections are
-/// kept between calls.
+/// Every call has the time limit of the settings' `dgi` section, and trusts the authorities that the section
+/// of its server names, or else the system's. Connections are kept between calls.
 class CurlWebService final : public WebService {
 public:
     /// A larger answer counts as none.
@@ -23,12 +23,13 @@ public:
 
     bool available() override;
     /// The RUT is not sent: the services know the caller from the request.
-    std::string callws(std::string_view wsurl, std::string_view soap_action, std::string_view rut,
-                       std::string_view request) override;
-    HttpAnswer get(std::string_view url) override;
+    std::string callws(Server server, std::string_view wsurl, std::string_view soap_action,
+                       std::string_view rut, std::string_view request) override;
+    HttpAnswer get(Server server, std::string_view url) override;
 
 private:
-    void prepare(std::string_view url);
+    void prepare(Server server, std::string_view url);
+    [[nodiscard]] const std::string& trusted_authorities(Server server) const;
     HttpAnswer perform();
 
     const Settings& settings_;

@@ -73,6 +73,7 @@ Rules rules_for(Settings& settings) {
         {"dgi.ca_file", text(settings.dgi.ca_file)},
         {"central_bank.url", url(settings.central_bank.url)},
         {"central_bank.files_url", url(settings.central_bank.files_url)},
+        {"central_bank.ca_file", text(settings.central_bank.ca_file)},
         {"mail.smtp_port", number(settings.mail.smtp_port, 1, 65535)},
         {"mail.pop3_port", number(settings.mail.pop3_port, 1, 65535)},
         {"mail.tls", security(settings.mail.tls)},
@@ -84,6 +85,7 @@ Rules rules_for(Settings& settings) {
         {"provider.consolidated_url", url(settings.provider.consolidated_url)},
         {"provider.soap_action", text(settings.provider.soap_action)},
         {"provider.caller_rut", text(settings.provider.caller_rut)},
+        {"provider.ca_file", text(settings.provider.ca_file)},
         {"encryption.key", code(settings.encryption.key, 48, hexadecimal, "hexadecimales")},
         {"encryption.vector", code(settings.encryption.vector, 16, hexadecimal, "hexadecimales")},
     };

@@ -28,6 +28,7 @@ struct Settings {
     struct CentralBank {
         std::string url = "https://cotizaciones.bcu.gub.uy/wscotizaciones/servlet/awsbcucotizaciones";
         std::string files_url = "http://www.bcu.gub.uy";
+        std::string ca_file;  // empty: the authorities that the system trusts, as in every section
     } central_bank;
 
     struct MailServer {
@@ -52,6 +53,7 @@ struct Settings {
         std::string consolidated_url;
         std::string soap_action = "http://tempuri.org/ICfeService/Invoke";
         std::string caller_rut = "218800520014";
+        std::string ca_file;
     } provider;
 
     /// Triple-DES key and vector for a CFE's fiscal complement, in hexadecimal.

@@ -77,8 +77,8 @@ Decimal xgetCot(Context& context, std::string_view date, std::string_view rut) {
         return -1;
     }
     const std::string answer =
-        context.web.callws(context.settings.central_bank.url, "Cotizaaction/AWSBCUCOTIZACIONES.Execute", rut,
-                           rate_request(date));
+        context.web.callws(Server::central_bank, context.settings.central_bank.url,
+                           "Cotizaaction/AWSBCUCOTIZACIONES.Execute", rut, rate_request(date));
     return Decimal::parse(value_of(answer, "TCC")).value_or(Decimal());
 }
 
@@ -97,9 +97,10 @@ Quote pgetcot(Context& context, Date date, std::string_view currency) {
         return {};
     }
     for (Date day = last_weekday(date);; day = last_weekday(day - 1)) {
-        HttpAnswer answer = context.web.get(fmt::format("{}/Cotizaciones/oicot{:02}{:02}{:02}.txt",
-                                                        context.settings.central_bank.files_url, day.day(),
-                                                        day.month(), day.year() % 100));
+        HttpAnswer answer =
+            context.web.get(Server::central_bank, fmt::format("{}/Cotizaciones/oicot{:02}{:02}{:02}.txt",
+                                                              context.settings.central_bank.files_url,
+                                                              day.day(), day.month(), day.year() % 100));
         if (day < date - oldest_file_days) {
             return {};
         }

@@ -131,9 +131,9 @@ std::string xcall(Context& context, std::string_view action, std::string_view da
     if (request.empty() || !xHayWS(context)) {
         return {};
     }
-    const std::string answer = gettoken(
-        context.web.callws(endpoint(context, *known), soap_action(*known), certificate->_rut, request),
-        known->answer);
+    const std::string answer = gettoken(context.web.callws(Server::dgi, endpoint(context, *known),
+                                                           soap_action(*known), certificate->_rut, request),
+                                        known->answer);
     // No XML has a zero byte, and a database would cut the stored text short at it.
     if (answer.find('\0') != std::string::npos) {
         return {};

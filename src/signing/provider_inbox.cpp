@@ -12,8 +12,9 @@ Decimal xEnvioUCFE(Context& context, std::string_view request) {
     }
     const Settings::Provider& provider = context.settings.provider;
     const bool consolidated = contains(to_lower(context.files.host_path(".").string()), "consolid");
-    const std::string answer = context.web.callws(consolidated ? provider.consolidated_url : provider.url,
-                                                  provider.soap_action, provider.caller_rut, request);
+    const std::string answer =
+        context.web.callws(Server::provider, consolidated ? provider.consolidated_url : provider.url,
+                           provider.soap_action, provider.caller_rut, request);
     const std::string code = value_of(answer, "CodRta");
     return Decimal::parse(strt(code, ",", ".")).value_or(-1);
 }

@@ -97,8 +97,9 @@ TEST_F(Outbox, AnEnvelopeThatCannotBeFiledStaysWithItsRowCommitted) {
 /// DGI's own stand-in would never answer this.
 class HostileDgi final : public WebService {
     bool available() override { return true; }
-    HttpAnswer get(std::string_view) override { return {}; }
-    std::string callws(std::string_view, std::string_view, std::string_view, std::string_view) override {
+    HttpAnswer get(Server, std::string_view) override { return {}; }
+    std::string callws(Server, std::string_view, std::string_view, std::string_view,
+                       std::string_view) override {
         return R"(<xmlData><Caratula><IDRespuesta>1/../..\..\7</IDRespuesta><CantidadCFE>99999999999</CantidadCFE>)"
                "</Caratula><Detalle><Estado>AS</Estado><Token>t</Token></Detalle></xmlData>";
     }

@@ -61,16 +61,18 @@ public:
     }
 
     bool available() override { return true; }
-    std::string callws(std::string_view wsurl, std::string_view soap_action, std::string_view rut,
-                       std::string_view request) override {
+    std::string callws(Server server, std::string_view wsurl, std::string_view soap_action,
+                       std::string_view rut, std::string_view request) override {
         if (answer_) {
             return --calls_left_ >= 0 ? *answer_ : "";
         }
-        const std::string answer = real_.callws(wsurl, soap_action, rut, request);
+        const std::string answer = real_.callws(server, wsurl, soap_action, rut, request);
         heard += answer;
         return answer;
     }
-    HttpAnswer get(std::string_view /*url*/) override { return {200, answer_.value_or("")}; }
+    HttpAnswer get(Server /*server*/, std::string_view /*url*/) override {
+        return {200, answer_.value_or("")};
+    }
 
     std::string heard;
 

@@ -66,8 +66,9 @@ TEST_F(Report, ARejectedOneIsFiledWithItsAnswerAndFollowedByTheNextSequence) {
 TEST_F(Report, DgisReceiptNumberCannotLeadTheAnswerOutOfItsFolder) {
     struct TamperedDgi : WebService {
         bool available() override { return true; }
-        HttpAnswer get(std::string_view /*url*/) override { return {}; }
-        std::string callws(std::string_view, std::string_view, std::string_view, std::string_view) override {
+        HttpAnswer get(Server /*server*/, std::string_view /*url*/) override { return {}; }
+        std::string callws(Server, std::string_view, std::string_view, std::string_view,
+                           std::string_view) override {
             return xml_element("xmlData",
                                xml_escape("<Caratula><IDReceptor> /../../5 </IDReceptor></Caratula>"
                                           "<Estado>BR</Estado>"));

@@ -117,12 +117,13 @@ public:
     FaultyWeb(WebService& real, Faults& faults) : real_(real), faults_(faults) {}
 
     bool available() override { return real_.available(); }
-    std::string callws(std::string_view wsurl, std::string_view soap_action, std::string_view rut,
-                       std::string_view request) override {
-        return faults_.pass(soap_action, [&] { return real_.callws(wsurl, soap_action, rut, request); });
+    std::string callws(Server server, std::string_view wsurl, std::string_view soap_action,
+                       std::string_view rut, std::string_view request) override {
+        return faults_.pass(soap_action,
+                            [&] { return real_.callws(server, wsurl, soap_action, rut, request); });
     }
-    HttpAnswer get(std::string_view url) override {
-        return faults_.pass(url, [&] { return real_.get(url); });
+    HttpAnswer get(Server server, std::string_view url) override {
+        return faults_.pass(url, [&] { return real_.get(server, url); });
     }
 
 private:
