@@ -89,16 +89,16 @@ std::string table_of(std::string_view statement, std::string_view column) {
     return one_table ? std::string(read.front()) : "";
 }
 
-/// A whole number; "7.00" is one too, as a numeric column with a scale gives it.
+/// A whole number; "7.0000" is one too, as a numeric column with a scale gives it.
 std::optional<std::int64_t> whole_number(std::string_view text) {
-    const std::string trimmed = trim(text);
+    text = trim_white_space(text);
     std::int64_t number = 0;
-    const char* const end = trimmed.data() + trimmed.size();
-    if (const auto read = std::from_chars(trimmed.data(), end, number);
+    const char* const end = text.data() + text.size();
+    if (const auto read = std::from_chars(text.data(), end, number);
         read.ec == std::errc() && read.ptr == end) {
         return number;
     }
-    const auto decimal = Decimal::parse(trimmed);
+    const auto decimal = Decimal::parse(text);
     constexpr std::int64_t largest = 999'999'999'999'999'999;
     if (!decimal || *decimal != decimal->rounded(0) || *decimal > largest || *decimal < -largest) {
         return std::nullopt;

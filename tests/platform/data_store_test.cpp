@@ -95,7 +95,7 @@ TEST_P(DataStoreTest, AFatalErrorRollsPendingWorkBack) {
 
 TEST_P(DataStoreTest, ANumberOrADateThatIsNotWhollyOneStopsTheProgramWithItsTableAndColumn) {
     sql(R"(INSERT INTO DOCUME (DocuTip, DocuNro) VALUES ('FCTKE A', 1);
-           CREATE VIEW REGIONAL AS SELECT DocuTip, '1090,50' AS Importe, '15/03/2025' AS Fecha, '7.00' AS Siete,
+           CREATE VIEW REGIONAL AS SELECT DocuTip, '1090,50' AS Importe, '15/03/2025' AS Fecha, ' +7.00 ' AS Siete,
                                           '7.50' AS Partido FROM DOCUME;)");
     const auto read = [this](std::string_view select, const std::function<void(const Row&)>& read_row) {
         store.run_text(select, {}, read_row);
