@@ -98,7 +98,8 @@ private:
                                              mail->attachments)
                                : keep_unreadable(id, *raw);
         if (!saved) {
-            context_.person.warning("No se pudo guardar un correo recibido; queda en la Bandeja de Entrada");
+            context_.person.warning(with_failure(context_.files, "No se pudo guardar un correo recibido") +
+                                    "; queda en la Bandeja de Entrada");
         }
     }
 
@@ -165,7 +166,8 @@ MailboxResult read_mailbox(Context& context) {
     }
     auto saved = SavedMails::load(context.files, folders);
     if (!saved) {
-        context.person.warning("No se pudo leer el registro de correos recibidos");
+        context.person.warning(
+            with_failure(context.files, "No se pudo leer el registro de correos recibidos"));
         return MailboxResult::not_deleted;
     }
     Sweeps sweeps(context, account->login, *saved);

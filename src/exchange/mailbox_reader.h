@@ -4,7 +4,13 @@
 
 namespace demonio {
 
-enum class MailboxResult { done = 0, not_deleted = 1, login_failed = 3, no_account = 4 };
+/// No caller acts on it: every mail that stays is looked at again on the next pass.
+enum class MailboxResult {
+    done,          // the last deletion succeeded, or none was due
+    not_deleted,   // a deletion failed, which ended its sweep
+    login_failed,  // a sweep could not log in
+    no_account,    // the mailbox address has no "@": nothing was tried
+};
 
 /// Saves the attachments of the company's mail into RECIBIDS, once for each mail, and the whole text of a
 /// mail that cannot be read. Then it deletes the mails that brought an envelope or an acknowledgement, those

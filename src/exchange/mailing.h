@@ -8,14 +8,16 @@
 
 namespace demonio {
 
+/// For a copy, the outbox drops it after `mailed`, `not_a_receiver` and `no_address`, and keeps it for the
+/// next pass after any other; an acknowledgement is kept after anything but `mailed`.
 enum class MailResult {
-    mailed = 0,
-    not_a_receiver = 1,  // DGI says that the RUT takes no electronic CFEs, or not yet
-    no_address = 2,
-    send_failed = 3,
-    no_account = 4,
-    file_missing = 5,
-    dgi_silent = 6,
+    mailed,
+    not_a_receiver,  // DGI says that the RUT takes no electronic CFEs, or not yet
+    no_address,      // DGI lists no mail address for the RUT
+    send_failed,
+    no_account,  // the company's mailbox is not set up
+    file_missing,
+    dgi_silent,
 };
 
 /// Mails a file of ENVIADS to a client, and notes DGI's start date and address in the client's rows.

@@ -114,6 +114,27 @@ AnswerResult answer(Context& context, const InvoiceFolders& folders, std::string
     return filed ? AnswerResult::answered : AnswerResult::not_written;
 }
 
+/// Each result that the operator must hear of, with the name of the envelope.
+void warn_of(Context& context, AnswerResult result, const std::string& name) {
+    switch (result) {
+        case AnswerResult::answered:
+        case AnswerResult::file_missing:
+        case AnswerResult::no_certificate:
+        case AnswerResult::no_branch: return;
+        case AnswerResult::not_written:
+            context.person.warning(with_failure(context.files, "No se pudo escribir la respuesta a " + name));
+            return;
+        case AnswerResult::not_an_envelope:
+            context.person.warning("Sobre Recibido ilegible o inválido, movido a RECHAZDS sin respuesta: " +
+                                   name);
+            return;
+        case AnswerResult::own_envelope:
+            context.person.warning("Volvió la copia del sobre " + name +
+                                   " que se envió al cliente: avísele. Quedó en RECHAZDS sin respuesta");
+            return;
+    }
+}
+
 bool is_received_envelope(Files& files, const std::string& folder, const std::string& name) {
     return name.starts_with("sob") && !contains(name, " ") &&
            contains(readstringfromfile(files, folder + name), dgi_cfe_namespace);
@@ -152,16 +173,7 @@ void pdaemdgi6(Context& context) {
         const std::string name = to_lower(trim(file.name));
         if (is_received_envelope(context.files, folders.received, name)) {
             context.person.status("Analizando Sobre Recibido " + name);
-            const AnswerResult result = packcfe(context, folders.received + name);
-            if (result == AnswerResult::not_an_envelope) {
-                context.person.warning(
-                    "Sobre Recibido ilegible o inválido, movido a RECHAZDS sin respuesta: " + name);
-            } else if (result == AnswerResult::own_envelope) {
-                context.person.warning("Volvió la copia del sobre " + name +
-                                       " que se envió al cliente: avísele. Quedó en RECHAZDS sin respuesta");
-            } else if (result == AnswerResult::not_written) {
-                context.person.warning("No se pudo escribir la respuesta a " + name);
-            }
+            warn_of(context, packcfe(context, folders.received + name), name);
         }
     }
     context.person.status("");

@@ -7,13 +7,14 @@
 namespace demonio {
 
 enum class AnswerResult {
-    answered = 0,
-    file_missing = 1,
-    no_certificate = 2,
-    no_branch = 3,
-    not_written = 4,
-    not_an_envelope = 5,  // moved to RECHAZDS unanswered
-    own_envelope = 6,     // a copy of the company's own that came back; moved to RECHAZDS unanswered
+    answered,         // its acknowledgements wait for the outbox, and it is filed: nothing more to do
+    file_missing,     // nothing to do
+    no_certificate,   // nothing written; it stays in RECIBIDS for the next pass
+    no_branch,        // nothing written; it stays in RECIBIDS for the next pass
+    not_written,      // the operator is warned; it stays in RECIBIDS and is answered anew on the next pass
+    not_an_envelope,  // moved to RECHAZDS unanswered: the operator asks the supplier for it again
+    own_envelope,     // a copy of the company's own that came back, moved to RECHAZDS unanswered: the
+                      // operator tells the client
 };
 
 /// Answers a supplier's envelope of RECIBIDS: leaves its signed acknowledgements for the outbox and files it

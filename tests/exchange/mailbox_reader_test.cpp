@@ -276,7 +276,8 @@ TEST_F(MailboxReader, NoMailIsDeletedWhileTheMailboxOrTheFolderFails) {
     const auto inbox = folder.path() / "EFACTUR/RECIBIDS";
     std::filesystem::remove(inbox);
     pass();
-    EXPECT_TRUE(person.saw("No se pudo guardar un correo"));
+    EXPECT_TRUE(
+        person.saw("No se pudo guardar un correo recibido: no existe; queda en la Bandeja de Entrada"));
     std::filesystem::create_directories(inbox / "big.pdf");  // now only the second attachment finds no place
     pass();
     pass();
