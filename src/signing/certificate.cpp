@@ -65,11 +65,10 @@ std::string xCryptoUtils::FindCertificate(Context& context, std::string_view fil
         }
         const Pkcs12 key_file = read_pkcs12(readstringfromfile(context.files, privkfile), _tit);
         if (key_file.needs_legacy_module) {
-            return refuse(
-                fmt::format("La Clave Privada '{}' tiene una protección antigua, y no se pudo cargar el "
-                            "módulo \"legacy\" de "
-                            "OpenSSL",
-                            privkfile));
+            static constexpr char old_protection[] =
+                "La Clave Privada '{}' tiene una protección antigua, y no se pudo cargar el módulo "
+                "\"legacy\" de OpenSSL";
+            return refuse(fmt::format(old_protection, privkfile));
         }
         privatekey = key_file.private_key;
     }
