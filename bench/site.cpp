@@ -23,7 +23,9 @@ Settings new_sandbox(const std::filesystem::path& folder, ShiftedClock& clock) {
 
 Site::Site()
     : settings(new_sandbox(folder.path(), clock)),
-      dgi({.port = sandbox::dgi_port(settings), .now = [this] { return clock.instant(); }, .schemas = {}}),
+      dgi({.port = sandbox::dgi_port(settings),
+           .now = [this] { return clock.instant(); },
+           .schemas = std::nullopt}),
       account(sandbox::company_account(settings)),
       mailbox({.smtp_port = settings.mail.smtp_port,
                .pop3_port = settings.mail.pop3_port,

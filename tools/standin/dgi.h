@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -83,8 +84,10 @@ struct DgiOptions {
     int port = 0;  ///< 0 takes any free one
     /// Called on the stand-in's threads, while a request is being answered.
     std::function<std::chrono::system_clock::time_point()> now = std::chrono::system_clock::now;
-    std::filesystem::path schemas = schema_folder();  ///< a document whose schema is not there is refused
-    std::filesystem::path tls_certificate;            ///< with `tls_key`, the PEM files to serve HTTPS with
+    /// A document whose schema is not there is refused. None: nothing is validated, which only a benchmark
+    /// asks for, so that the stand-in's work doesn't weigh on the daemon's figures.
+    std::optional<std::filesystem::path> schemas = schema_folder();
+    std::filesystem::path tls_certificate;  ///< with `tls_key`, the PEM files to serve HTTPS with
     std::filesystem::path tls_key;
     std::function<void(const std::string&)> log;  ///< gets one line an event, never two at a time
 };

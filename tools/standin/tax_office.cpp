@@ -65,7 +65,7 @@ std::string TaxOffice::receive_envelope(const Call& call) {
     envelope.ready_at = call.now + rulings_.query_delay;
 
     const Document document(envelope.text);
-    const auto errors = document.validate(schemas_, "EnvioCFE.xsd");
+    const auto errors = validate(document, "EnvioCFE.xsd");
     const auto elements = document.root().find_all("CFE");
     envelope.issuer = document.root().text("RUCEmisor");
     envelope.sender_id = to_number(document.root().text("Idemisor"));
@@ -253,6 +253,10 @@ std::string TaxOffice::receive_report(const Call& call) {
     return field("xmlData", report_acknowledgement(report));
 }
 
+std::vector<SchemaError> TaxOffice::validate(const Document& document, std::string_view schema) const {
+    return schemas_ ? document.validate(*schemas_, schema) : std::vector<SchemaError>{};
+}
+
 Motive TaxOffice::judge_report(const FiledReport& report, const Document& document) {
     if (const auto problem = root_problem(document, "Reporte"); !problem.empty()) {
         return {"R01", wrong_file_format, problem};
@@ -260,7 +264,7 @@ Motive TaxOffice::judge_report(const FiledReport& report, const Document& docume
     if (const auto problem = signature_problem(document.root()); !problem.empty()) {
         return {"R03", "Firma o Certificado electrónicos no son válidos", problem};
     }
-    if (const auto errors = document.validate(schemas_, "ReporteDiarioCFE.xsd"); !errors.empty()) {
+    if (const auto errors = validate(document, "ReporteDiarioCFE.xsd"); !errors.empty()) {
         return {"R04", invalid_report, errors.front().message};
     }
     if (!report.listed) {

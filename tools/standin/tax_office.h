@@ -62,7 +62,7 @@ struct Rulings {
 /// DGI's rules and memory. Each action returns the content of its answer element, or throws a Refusal.
 class TaxOffice {
 public:
-    explicit TaxOffice(std::filesystem::path schemas) : schemas_(std::move(schemas)) {}
+    explicit TaxOffice(std::optional<std::filesystem::path> schemas) : schemas_(std::move(schemas)) {}
 
     std::string receive_envelope(const Call& call);
     std::string receive_report(const Call& call);
@@ -97,7 +97,10 @@ private:
     Motive judge_report(const FiledReport& report, const Document& document);
     [[nodiscard]] bool sequence_is_free(const FiledReport& report) const;
 
-    std::filesystem::path schemas_;
+    /// The errors of `document` against `schema`; none when no schemas were given.
+    [[nodiscard]] std::vector<SchemaError> validate(const Document& document, std::string_view schema) const;
+
+    std::optional<std::filesystem::path> schemas_;
     Rulings rulings_;
     std::vector<FiledEnvelope> envelopes_;
     std::multimap<CfeId, std::pair<std::size_t, std::size_t>> cfe_places_;
