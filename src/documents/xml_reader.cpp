@@ -46,10 +46,10 @@ bool XmlReader::parse(std::string_view bytes, std::string_view root,
     if (!is_element(top, root) || !top.next_sibling().empty()) {
         return false;
     }
-    std::int64_t room = room_for_items;
-    XmlReader xml(top.internal_object(), room);
+    Reading reading{.room = room_for_items};
+    XmlReader xml(top.internal_object(), reading);
     read_root(xml);
-    return room >= 0;
+    return reading.room >= 0 && !reading.refused;
 }
 
 void XmlReader::version(std::string& value) const {
@@ -57,7 +57,7 @@ void XmlReader::version(std::string& value) const {
 }
 
 XmlReader XmlReader::first_child(std::string_view name) const {
-    return {find_from(pugi::xml_node(node_).first_child(), name), room_};
+    return {find_from(pugi::xml_node(node_).first_child(), name), reading_};
 }
 
 void XmlReader::to_next(std::string_view name) {
@@ -75,9 +75,26 @@ std::string XmlReader::text() const {
     return as_utf8(std::move(content));
 }
 
+std::optional<std::int64_t> XmlReader::whole_number() const {
+    const std::string content = text();
+    std::string_view digits = content;
+    const bool negative = !digits.empty() && digits.front() == '-';
+    if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) {
+        digits.remove_prefix(1);
+    }
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) {
+        return std::nullopt;
+    }
+    digits.remove_prefix(std::min(digits.find_first_not_of('0'), digits.size() - 1));
+    constexpr std::size_t most_digits = 18;  // which no std::int64_t can overflow
+    const std::int64_t magnitude =
+        digits.size() > most_digits ? std::numeric_limits<std::int64_t>::max() : leading_integer(digits);
+    return negative ? -magnitude : magnitude;
+}
+
 bool XmlReader::take_room(std::size_t bytes) {
-    room_ -= static_cast<std::int64_t>(bytes);
-    return room_ >= 0;
+    reading_.room -= static_cast<std::int64_t>(bytes);
+    return reading_.room >= 0;
 }
 
 }  // namespace demonio

@@ -72,7 +72,8 @@ TEST(Envelope, RefusesWhatIsNoEnvelopeAndStaysAsItWas) {
          {std::string(), std::string("hola"), text.substr(0, 300), text + text, text + "tail",
           strt(text, "_entreEmpresas", ""), strt(text, "</x:IdDoc>", "</x:Other>"),
           R"(<!DOCTYPE a [<!ENTITY e SYSTEM "file:///etc/passwd">]>)" + strt(text, "Peña", "&e;"),
-          strt(text, "<x:CFE_Adenda/>", flood)}) {
+          strt(text, "<x:CFE_Adenda/>", flood), strt(text, "-12.50", "-12,50"), strt(text, "111", "111a"),
+          strt(text, " 9999999999 ", "")}) {
         EnvioCFE_entreEmpresas envelope{.caratula = {.cantcfe = 5}};
         EXPECT_FALSE(envelope.fromstring(bytes)) << bytes.substr(0, 400);
         EXPECT_EQ(envelope.caratula.cantcfe, 5);

@@ -138,6 +138,9 @@ TEST_F(ReceivedEnvelopes, WhatIsNoEnvelopeIsNeverAnswered) {
     receive("sob2.xml", strt(text, "EnvioCFE_entreEmpresas", "EnvioCFE"));
     receive("sob3.xml", strt(text, "?>", "?><!DOCTYPE a [<!ENTITY e SYSTEM 'empresa.pem'>]>"));
     receive("sob4.xml", "<EnvioCFE_entreEmpresas xmlns='http://cfe.dgi.gub.uy'/>");
+    // Numbers that are not wholly numbers, which would be answered as a part of themselves.
+    receive("sob5.xml", strt(text, "</Idemisor>", "abc</Idemisor>"));
+    receive("sob6.xml", strt(text, "</MntPagar>", ",50</MntPagar>"));
     // Envelopes whose own values no valid acknowledgement could carry.
     const std::vector<std::function<void(EnvioCFE_entreEmpresas&)>> unanswerable{
         [](auto& empty) { empty.caratula.cantcfe = 0, empty.cfe_adendas.clear(); },
@@ -158,8 +161,8 @@ TEST_F(ReceivedEnvelopes, WhatIsNoEnvelopeIsNeverAnswered) {
     EXPECT_THAT(names_in("EFACTUR\\RECIBIDS"),
                 ElementsAre("m_1_sob.xml", "sob con blanco.xml", "sob_ajeno.xml"));
     EXPECT_THAT(names_in("EFACTUR\\RECHAZDS"),
-                ElementsAre("sob1.xml", "sob2.xml", "sob3.xml", "sob4.xml", "sob_0.xml", "sob_1.xml",
-                            "sob_2.xml", "sob_3.xml", "sob_4.xml"));
+                ElementsAre("sob1.xml", "sob2.xml", "sob3.xml", "sob4.xml", "sob5.xml", "sob6.xml",
+                            "sob_0.xml", "sob_1.xml", "sob_2.xml", "sob_3.xml", "sob_4.xml"));
     EXPECT_TRUE(person.saw("sin respuesta: sob1.xml"));
     EXPECT_TRUE(person.saw("sin respuesta: sob_0.xml"));
 }
