@@ -83,13 +83,17 @@ private:
     }
 
     void save(const std::string& id) {
-        if (const std::size_t size = session_->size(id); size > largest_mail) {
+        const std::size_t size = session_->size(id);
+        if (size > largest_mail) {
             warn_of_size(id, size);
             return;
         }
         const auto raw = session_->receive(id);
         if (!raw) {
             context_.person.status("El Demonio está Consultando Bandeja de Entrada ..");
+            // Nothing of it can be kept, so it stays; the operator may have to deal with it by hand.
+            context_.person.warning(described(id, size) +
+                                    ", no se pudo descargar y queda en la Bandeja de Entrada");
             return;
         }
         const auto mail = parse_mail(*raw);
@@ -116,17 +120,27 @@ private:
 
     /// Such a mail stays in the mailbox, for a person to deal with.
     void warn_of_size(const std::string& id, std::size_t size) {
-        constexpr std::size_t megabyte = 1 << 20;
-        std::string described = fmt::format("Un correo de {} MB", (size + megabyte - 1) / megabyte);
+        context_.person.warning(fmt::format("{}, supera los {} MB admitidos y queda en la Bandeja de Entrada",
+                                            described(id, size), largest_mail / megabyte));
+    }
+
+    /// "Un correo de 2 MB, de ventas@example.test, del 01/03/25": what a person needs to find it.
+    std::string described(const std::string& id, std::size_t size) {
+        constexpr std::size_t kilobyte = 1 << 10;
+        std::string text = size >= megabyte
+                               ? fmt::format("Un correo de {} MB", (size + megabyte - 1) / megabyte)
+                           : size > 0 ? fmt::format("Un correo de {} KB", (size + kilobyte - 1) / kilobyte)
+                                      : std::string("Un correo");
         if (const auto headers = session_->headers(id)) {
             const std::string sender = shown_sender(*headers);
-            described += sender.empty() ? "" : ", de " + sender;
+            text += sender.empty() ? "" : ", de " + sender;
             const auto received = receipt_of(*headers);
-            described += received ? ", del " + short_date(day_of(received)) : "";
+            text += received ? ", del " + short_date(day_of(received)) : "";
         }
-        context_.person.warning(fmt::format("{}, supera los {} MB admitidos y queda en la Bandeja de Entrada",
-                                            described, largest_mail / megabyte));
+        return text;
     }
+
+    static constexpr std::size_t megabyte = 1 << 20;
 
     bool is_old_and_safe(const std::string& id) {
         if (saved_.knows(key_of(id))) {

@@ -79,15 +79,24 @@ bool publish(Files& files, const Draft& draft) {
                                           value_of(*xml, "IDRespuesta"), draft.name));
 }
 
+/// A result, with the files' reason when a file could not be written or moved.
+struct Answered {
+    AnswerResult result;
+    std::string failure;
+};
+
 /// Filing the envelope is the one step that makes the answer final: acknowledgements are written before it
 /// and published after it, so the supplier gets all of one answer and nothing of an abandoned one.
-AnswerResult answer(Context& context, const InvoiceFolders& folders, std::string_view path,
-                    const std::string& bytes) {
+Answered answer(Context& context, const InvoiceFolders& folders, std::string_view path,
+                const std::string& bytes) {
     Files& files = context.files;
     const std::string name = file_name_of(path);
     EnvioCFE_entreEmpresas envelope;
-    const auto unanswered = [&](AnswerResult result) {
-        return move_beside(files, path, folders.rejected + name) ? result : AnswerResult::not_written;
+    const auto unanswered = [&](AnswerResult result) -> Answered {
+        if (!move_beside(files, path, folders.rejected + name)) {
+            return {AnswerResult::not_moved, files.failure()};
+        }
+        return {result};
     };
     // An answer that a supplier's program would refuse is no answer.
     if (!envelope.fromstring(bytes) || !can_be_acknowledged(envelope)) {
@@ -104,6 +113,8 @@ AnswerResult answer(Context& context, const InvoiceFolders& folders, std::string
         write_drafts(files, verdict, {.folder = folders.waiting, .origin = fingerprint(bytes), .name = name},
                      drafts) &&
         move_beside(files, path, (verdict.accepted ? folders.accepted : folders.rejected) + name);
+    // Read before the drafts are cleared away, which is another operation.
+    const std::string failure = filed ? "" : files.failure();
     for (const Draft& draft : drafts) {
         if (filed) {
             publish(files, draft);
@@ -111,18 +122,26 @@ AnswerResult answer(Context& context, const InvoiceFolders& folders, std::string
             files.remove(draft.path());
         }
     }
-    return filed ? AnswerResult::answered : AnswerResult::not_written;
+    if (!filed) {
+        return {AnswerResult::not_written, failure};
+    }
+    return {AnswerResult::answered};
 }
 
 /// Each result that the operator must hear of, with the name of the envelope.
-void warn_of(Context& context, AnswerResult result, const std::string& name) {
-    switch (result) {
+void warn_of(Context& context, const Answered& answered, const std::string& name) {
+    switch (answered.result) {
         case AnswerResult::answered:
         case AnswerResult::file_missing:
         case AnswerResult::no_certificate:
         case AnswerResult::no_branch: return;
         case AnswerResult::not_written:
-            context.person.warning(with_failure(context.files, "No se pudo escribir la respuesta a " + name));
+            context.person.warning(
+                with_reason("No se pudo escribir la respuesta a " + name, answered.failure));
+            return;
+        case AnswerResult::not_moved:
+            context.person.warning(
+                with_reason("No se pudo mover a RECHAZDS el Sobre Recibido " + name, answered.failure));
             return;
         case AnswerResult::not_an_envelope:
             context.person.warning("Sobre Recibido ilegible o inválido, movido a RECHAZDS sin respuesta: " +
@@ -142,18 +161,26 @@ bool is_received_envelope(Files& files, const std::string& folder, const std::st
 
 }  // namespace
 
-AnswerResult packcfe(Context& context, std::string_view path) {
+namespace {
+
+Answered answer_one(Context& context, std::string_view path) {
     const auto bytes = context.files.read(path);
     if (!bytes) {
-        return AnswerResult::file_missing;
+        return {AnswerResult::file_missing};
     }
     if (is_blank(pgetcertemp(context))) {
-        return AnswerResult::no_certificate;
+        return {AnswerResult::no_certificate};
     }
     if (pgetsucu(context) == 0) {
-        return AnswerResult::no_branch;
+        return {AnswerResult::no_branch};
     }
     return answer(context, invoice_folders(context), path, *bytes);
+}
+
+}  // namespace
+
+AnswerResult packcfe(Context& context, std::string_view path) {
+    return answer_one(context, path).result;
 }
 
 void pdaemdgi6(Context& context) {
@@ -173,7 +200,7 @@ void pdaemdgi6(Context& context) {
         const std::string name = to_lower(trim(file.name));
         if (is_received_envelope(context.files, folders.received, name)) {
             context.person.status("Analizando Sobre Recibido " + name);
-            warn_of(context, packcfe(context, folders.received + name), name);
+            warn_of(context, answer_one(context, folders.received + name), name);
         }
     }
     context.person.status("");

@@ -7,11 +7,12 @@
 namespace demonio {
 
 enum class AnswerResult {
-    answered,         // its acknowledgements wait for the outbox, and it is filed: nothing more to do
-    file_missing,     // nothing to do
-    no_certificate,   // nothing written; it stays in RECIBIDS for the next pass
-    no_branch,        // nothing written; it stays in RECIBIDS for the next pass
-    not_written,      // the operator is warned; it stays in RECIBIDS and is answered anew on the next pass
+    answered,        // its acknowledgements wait for the outbox, and it is filed: nothing more to do
+    file_missing,    // nothing to do
+    no_certificate,  // nothing written; it stays in RECIBIDS for the next pass
+    no_branch,       // nothing written; it stays in RECIBIDS for the next pass
+    not_written,     // the operator is warned; it stays in RECIBIDS and is answered anew on the next pass
+    not_moved,  // unanswered, but not moved to RECHAZDS: the operator is warned, and it stays in RECIBIDS
     not_an_envelope,  // moved to RECHAZDS unanswered: the operator asks the supplier for it again
     own_envelope,     // a copy of the company's own that came back, moved to RECHAZDS unanswered: the
                       // operator tells the client

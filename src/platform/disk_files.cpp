@@ -115,7 +115,7 @@ bool DiskFiles::make_folder(std::string_view folder) {
         fs::create_directory(path, error);
     }
     if (type_of(path) == fs::file_type::directory) {
-        return true;
+        return succeeded({});
     }
     return succeeded(error ? error
                            : make_error_code(std::errc::file_exists));  // a file of that name is there
@@ -232,9 +232,7 @@ void DiskFiles::index_folder(const fs::path& folder, const EntryHandler& on_entr
 }
 
 bool DiskFiles::succeeded(std::error_code error) {
-    if (error) {
-        failure_ = error;
-    }
+    failure_ = error;
     return !error;
 }
 

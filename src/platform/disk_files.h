@@ -43,7 +43,7 @@ private:
     std::filesystem::path entry_of(const std::filesystem::path& folder, std::string_view name);
     void index_folder(const std::filesystem::path& folder, const EntryHandler& on_entry);
     void forget_old_indexes();
-    /// Keeps `error` as the latest failure when it is one; true when it is none.
+    /// Keeps `error` as the outcome of the latest operation; true when it is none.
     bool succeeded(std::error_code error);
 
     std::filesystem::path working_folder_;

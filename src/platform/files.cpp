@@ -70,9 +70,12 @@ std::string reason_of(std::error_code error) {
     return error.message();
 }
 
-std::string with_failure(const Files& files, std::string_view text) {
-    const std::string reason = files.failure();
+std::string with_reason(std::string_view text, std::string_view reason) {
     return reason.empty() ? std::string(text) : fmt::format("{}: {}", text, reason);
+}
+
+std::string with_failure(const Files& files, std::string_view text) {
+    return with_reason(text, files.failure());
 }
 
 std::string readstringfromfile(Files& files, std::string_view path) {

@@ -43,14 +43,17 @@ public:
     /// The absolute path under which other libraries and programs find `path`.
     [[nodiscard]] virtual std::filesystem::path host_path(std::string_view path) = 0;
 
-    /// Why the latest operation that failed did so, in the operator's words ("disco lleno"), for the warning
-    /// that names its file. Empty when none has failed, or when the system gave no reason.
+    /// Why the latest `read`, `write`, `move`, `remove` or `make_folder` failed, in the operator's words
+    /// ("disco lleno"), for the warning that names its file. Empty when it succeeded, or when the system gave
+    /// no reason; so a caller asks right after the operation that failed.
     [[nodiscard]] virtual std::string failure() const = 0;
 };
 
 /// The operator's words for a system's error; empty for none.
 [[nodiscard]] std::string reason_of(std::error_code error);
-/// `text`, followed by the files' latest failure when there is one: "No se pudo escribir X: disco lleno".
+/// `text`, followed by `reason` when there is one: "No se pudo escribir X: disco lleno".
+[[nodiscard]] std::string with_reason(std::string_view text, std::string_view reason);
+/// `text` with the reason of the files' latest failure.
 [[nodiscard]] std::string with_failure(const Files& files, std::string_view text);
 
 /// The whole file; empty when it cannot be read.

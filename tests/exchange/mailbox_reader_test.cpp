@@ -207,6 +207,9 @@ TEST_F(MailboxReader, HostileMailsStayInsideTheFolderAndStopNothing) {
     EXPECT_THAT(subjects_left(), ElementsAre("UNLUCKY"));
     EXPECT_TRUE(person.saw("El Demonio está Consultando Bandeja de Entrada .."));
     EXPECT_TRUE(person.saw("El Demonio está Limpiando la Bandeja de Entrada ..."));
+    EXPECT_TRUE(
+        person.saw("Un correo de 1 KB, de ventas@example.test, del 01/03/25, no se pudo descargar y "
+                   "queda en la Bandeja de Entrada"));
 }
 
 TEST_F(MailboxReader, AMailThatCannotBeReadIsKeptWholeAndLeavesLikeASavedOne) {
