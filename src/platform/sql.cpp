@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <limits>
 #include <map>
 #include <stdexcept>
 
@@ -89,21 +90,20 @@ std::string table_of(std::string_view statement, std::string_view column) {
     return one_table ? std::string(read.front()) : "";
 }
 
-/// A whole number; "7.0000" is one too, as a numeric column with a scale gives it.
+/// A whole number of digits alone. "12.000" is none: a regional form writes twelve thousand so, and a column
+/// with decimals is read with `Row::decimal`.
 std::optional<std::int64_t> whole_number(std::string_view text) {
     text = trim_white_space(text);
+    if (text.starts_with('+')) {
+        text.remove_prefix(1);
+    }
     std::int64_t number = 0;
     const char* const end = text.data() + text.size();
     if (const auto read = std::from_chars(text.data(), end, number);
         read.ec == std::errc() && read.ptr == end) {
         return number;
     }
-    const auto decimal = Decimal::parse(text);
-    constexpr std::int64_t largest = 999'999'999'999'999'999;
-    if (!decimal || *decimal != decimal->rounded(0) || *decimal > largest || *decimal < -largest) {
-        return std::nullopt;
-    }
-    return leading_integer(decimal->text(0));
+    return std::nullopt;
 }
 
 }  // namespace
@@ -127,6 +127,15 @@ std::int64_t Row::big_integer(std::string_view column) const {
         refuse(column, "un número entero");
     }
     return *number;
+}
+
+int Row::integer(std::string_view column) const {
+    using Limits = std::numeric_limits<int>;
+    const std::int64_t number = big_integer(column);
+    if (number < Limits::min() || number > Limits::max()) {
+        refuse(column, fmt::format("un número entero entre {} y {}", Limits::min(), Limits::max()));
+    }
+    return static_cast<int>(number);
 }
 
 Decimal Row::decimal(std::string_view column) const {

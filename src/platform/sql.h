@@ -69,7 +69,7 @@ public:
         : columns_(std::move(columns)), values_(std::move(values)) {}
 
     [[nodiscard]] const std::string& text(std::string_view column) const;
-    [[nodiscard]] int integer(std::string_view column) const { return static_cast<int>(big_integer(column)); }
+    [[nodiscard]] int integer(std::string_view column) const;
     [[nodiscard]] std::int64_t big_integer(std::string_view column) const;
     [[nodiscard]] Decimal decimal(std::string_view column) const;
     [[nodiscard]] Date date(std::string_view column) const { return date_time(column).date; }

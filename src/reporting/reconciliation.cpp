@@ -54,7 +54,11 @@ std::optional<ReportState> recorded_state(DataStore& store, Date date) {
     if (!row) {
         return std::nullopt;
     }
-    return ReportState{static_cast<ReportStatus>(row->integer("Arbitraje_")), row->integer("MoneIndice")};
+    // Both are kept in columns with decimals.
+    const auto whole = [&row](const char* column) {
+        return static_cast<int>(leading_integer(row->decimal(column).text(0)));
+    };
+    return ReportState{static_cast<ReportStatus>(whole("Arbitraje_")), whole("MoneIndice")};
 }
 
 bool needs_resending(ReportState state) {

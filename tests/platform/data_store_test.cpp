@@ -95,8 +95,9 @@ TEST_P(DataStoreTest, AFatalErrorRollsPendingWorkBack) {
 
 TEST_P(DataStoreTest, ANumberOrADateThatIsNotWhollyOneStopsTheProgramWithItsTableAndColumn) {
     sql(R"(INSERT INTO DOCUME (DocuTip, DocuNro) VALUES ('FCTKE A', 1);
-           CREATE VIEW REGIONAL AS SELECT DocuTip, '1090,50' AS Importe, '15/03/2025' AS Fecha, ' +7.00 ' AS Siete,
-                                          '7.50' AS Partido FROM DOCUME;)");
+           CREATE VIEW REGIONAL AS SELECT DocuTip, '1090,50' AS Importe, '15/03/2025' AS Fecha, ' +7 ' AS Siete,
+                                          '7.50' AS Partido, '12.000' AS Miles, '3000000000' AS Grande
+                                   FROM DOCUME;)");
     const auto read = [this](std::string_view select, const std::function<void(const Row&)>& read_row) {
         store.run_text(select, {}, read_row);
     };
@@ -115,6 +116,10 @@ TEST_P(DataStoreTest, ANumberOrADateThatIsNotWhollyOneStopsTheProgramWithItsTabl
          R"(El valor "15/03/2025" de REGIONAL.Fecha no es una fecha AAAA-MM-DD)"},
         {"SELECT Partido FROM REGIONAL", [](const Row& row) { std::ignore = row.integer("Partido"); },
          R"(El valor "7.50" de REGIONAL.Partido no es un número entero)"},
+        {"SELECT Miles FROM REGIONAL", [](const Row& row) { std::ignore = row.big_integer("Miles"); },
+         R"(El valor "12.000" de REGIONAL.Miles no es un número entero)"},
+        {"SELECT Grande FROM REGIONAL", [](const Row& row) { std::ignore = row.integer("Grande"); },
+         R"(El valor "3000000000" de REGIONAL.Grande no es un número entero entre -2147483648 y 2147483647)"},
         {"SELECT COALESCE(r.Importe, d.DocuTip) AS Mezcla FROM DOCUME d JOIN REGIONAL r ON r.DocuTip = "
          "d.DocuTip",
          [](const Row& row) { std::ignore = row.decimal("Mezcla"); },
