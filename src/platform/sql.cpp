@@ -29,8 +29,8 @@ bool is_name(std::string_view word) {
     return !word.empty() && is_word_character(word[0]) && (word[0] < '0' || word[0] > '9');
 }
 
-/// The words of a statement, and each "." as a word of its own; quoted texts and marks in braces are left
-/// out.
+/// The words of a statement, and each ".", ",", "(" and ")" as a word of its own; quoted texts and marks in
+/// braces are left out.
 std::vector<std::string_view> words_of(std::string_view statement) {
     std::vector<std::string_view> words;
     for (std::size_t at = 0; at < statement.size();) {
@@ -45,7 +45,7 @@ std::vector<std::string_view> words_of(std::string_view statement) {
             words.push_back(statement.substr(at, end - at));
             at = end;
         } else {
-            if (character == '.') {
+            if (std::string_view(".,()").find(character) != std::string_view::npos) {
                 words.push_back(statement.substr(at, 1));
             }
             ++at;
@@ -60,10 +60,23 @@ bool is_keyword(std::string_view word) {
     return std::ranges::any_of(keywords, [word](const char* keyword) { return same_name(word, keyword); });
 }
 
-/// The table or view that a column of a SELECT comes from, as the statement names it: the one whose name or
+/// The column of a table that `name` stands for in a SELECT: the one that "column AS name" renames, else
+/// `name` itself.
+std::string_view column_behind(const std::vector<std::string_view>& words, std::string_view name) {
+    for (std::size_t at = 2; at < words.size(); ++at) {
+        if (same_name(words[at], name) && same_name(words[at - 1], "AS") && is_name(words[at - 2]) &&
+            !is_keyword(words[at - 2])) {
+            return words[at - 2];
+        }
+    }
+    return name;
+}
+
+/// Where a column of a SELECT comes from, as the statement names it, "TABLE.Column": the table whose name or
 /// alias qualifies the column, or else the only one that the statement reads. Empty when it cannot tell.
-std::string table_of(std::string_view statement, std::string_view column) {
+std::string place_of(std::string_view statement, std::string_view name) {
     const std::vector<std::string_view> words = words_of(statement);
+    const std::string_view column = column_behind(words, name);
     std::map<std::string, std::string_view> by_alias;  // and by name, in lower case
     std::vector<std::string_view> read;
     for (std::size_t at = 0; at + 1 < words.size(); ++at) {
@@ -81,13 +94,13 @@ std::string table_of(std::string_view statement, std::string_view column) {
     for (std::size_t at = 2; at < words.size(); ++at) {
         if (same_name(words[at], column) && words[at - 1] == ".") {
             const auto found = by_alias.find(to_lower(words[at - 2]));
-            return found != by_alias.end() ? std::string(found->second) : "";
+            return found != by_alias.end() ? fmt::format("{}.{}", found->second, column) : "";
         }
     }
     const bool one_table = !read.empty() && std::ranges::all_of(read, [&read](std::string_view table) {
         return same_name(table, read.front());
     });
-    return one_table ? std::string(read.front()) : "";
+    return one_table ? fmt::format("{}.{}", read.front(), column) : "";
 }
 
 /// A whole number of digits alone. "12.000" is none: a regional form writes twelve thousand so, and a column
@@ -164,13 +177,12 @@ DateTime Row::date_time(std::string_view column) const {
 
 void Row::refuse(std::string_view column, std::string_view expected) const {
     constexpr std::size_t longest_value_shown = 40;
-    const std::string table = table_of(columns_->statement, column);
+    const std::string place = place_of(columns_->statement, column);
     throw FatalError(fmt::format(
         "El valor \"{}\" de {} no es {}. Revise que el origen de datos no use la configuración regional. "
         "Aborting.",
         left(trim(text(column)), longest_value_shown),
-        table.empty() ? fmt::format("la columna {}", column) : fmt::format("{}.{}", table, column),
-        expected));
+        place.empty() ? fmt::format("la columna {}", column) : place, expected));
 }
 
 }  // namespace demonio
