@@ -7,6 +7,7 @@
 #include "daemon/cfe_builder.h"
 #include "daemon/envelope.h"
 #include "refdata/audit.h"
+#include "refdata/cfe_type.h"
 #include "refdata/document_types.h"
 #include "refdata/esc_check.h"
 #include "signing/addenda_copy.h"
@@ -15,8 +16,6 @@
 namespace demonio {
 namespace {
 
-/// An Idemisor is the CFE type times this, plus the document's number.
-constexpr std::int64_t numbers_per_type = 10'000'000;
 constexpr std::int64_t largest_personal_id = 10'000'000;
 
 class SingleEnvelope {

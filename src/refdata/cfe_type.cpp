@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 namespace demonio {
 namespace {
@@ -38,6 +39,15 @@ std::optional<CfeType> cfe_type(int dgi_type) {
     return CfeType{.kind = family->kind,
                    .note = ordinary != family->first_type,
                    .for_third_party = family->for_third_party};
+}
+
+std::optional<int> signed_type(std::int64_t DocuIdResp, std::int64_t DocuNro) {
+    const std::int64_t type = DocuIdResp / numbers_per_type;
+    if (DocuIdResp % numbers_per_type != DocuNro || type > std::numeric_limits<int>::max() ||
+        !cfe_type(static_cast<int>(type))) {
+        return std::nullopt;
+    }
+    return static_cast<int>(type);
 }
 
 bool has_cfe_class(std::string_view DocuTip) {

@@ -1,7 +1,9 @@
-// What a document is signed as. The CFE builder signs it so and the daily report counts it so, both from
-// here, so that a report can never declare a document under another type than DGI received.
+// What a document is signed as. The CFE builder signs it so, and the daily report counts it under the type
+// that its envelope recorded, both from here, so that a report can't declare a document under another type
+// than DGI received.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -20,6 +22,14 @@ struct CfeType {
 /// DGI has no CFE of that number. The debtor plays no part: a type of an e-Factura is signed as one, or
 /// refused when its receiver has no RUC.
 [[nodiscard]] std::optional<CfeType> cfe_type(int dgi_type);
+
+/// The Idemisor of a document's own envelope is its CFE type times this, plus its number.
+inline constexpr std::int64_t numbers_per_type = 10'000'000;
+
+/// The type that a document was signed as, from the Idemisor of its own envelope, which DocuIdResp keeps from
+/// the moment of signing; so a later change of VDTIPO can't change it. Nothing when DocuIdResp holds no such
+/// Idemisor, as after signing for a batch, which keeps the plain number there.
+[[nodiscard]] std::optional<int> signed_type(std::int64_t DocuIdResp, std::int64_t DocuNro);
 
 /// Whether a DocuTip is of a kind that becomes a CFE at all: an invoice, a note, a remittance or a
 /// withholding receipt, by its first characters.

@@ -14,6 +14,7 @@ namespace demonio {
 struct SignedDocument {
     RateBasis basis;  // without its DGI type
     std::int64_t DocuNro = 0;
+    std::int64_t DocuIdResp = 0;  // the Idemisor of its own envelope, which tells the type it was signed as
     DgiState DocuStatDG = DgiState::not_signed;
     int SucuCod = 0;
     int SucuCDGI = 0;

@@ -68,11 +68,14 @@ TEST_P(DaySummary, PutsEachDocumentUnderTheTypeItWasSignedAsItsBranchAndDate) {
     add("FCEXE", 4, "DocuMerca = 7");
     add("REMIE", 5, "SucuCod = 2");
     add("REMIE", 6, "SucuCod = 3, DocuFchEmi = '2025-03-10'");
+    // Signed in its own envelope while VDTIPO still gave the type 102, and reported so.
+    add("NCRFE", 7, "DocuIdResp = 1020000007");
 
     const ReporteDefType report = summarise_day(context, day);
 
     EXPECT_EQ(report.rf_ncredito.rsmndata.cantdocsemi, 3);
-    EXPECT_EQ(report.rt_ncredito.tipocomp, 0);
+    EXPECT_EQ(report.rt_ncredito.tipocomp, 102);
+    EXPECT_EQ(report.rt_ncredito.rsmndata.cantdocsemi, 1);
     EXPECT_EQ(report.rf_exp.rsmndata.montos.at(0).totmnttotal, 7);
     const auto& items = report.rsmn_rem.rsmndata.montos;
     ASSERT_EQ(items.size(), 2);
