@@ -3,7 +3,7 @@
 #include "base/text.h"
 #include "daemon/single_envelope.h"
 #include "refdata/cfe_type.h"
-#include "refdata/esc_check.h"
+#include "refdata/look_up.h"
 
 namespace demonio {
 

@@ -5,7 +5,7 @@
 #include "daemon/envelope.h"
 #include "daemon/envelope_posting.h"
 #include "exchange/mailing.h"
-#include "refdata/esc_check.h"
+#include "refdata/look_up.h"
 #include "signing/certificate.h"
 
 namespace demonio {

@@ -9,7 +9,7 @@
 #include "refdata/audit.h"
 #include "refdata/cfe_type.h"
 #include "refdata/document_types.h"
-#include "refdata/esc_check.h"
+#include "refdata/look_up.h"
 #include "signing/addenda_copy.h"
 #include "signing/xml_signature.h"
 

@@ -3,6 +3,7 @@
 #include "base/text.h"
 #include "refdata/document_types.h"
 #include "refdata/esc_check.h"
+#include "refdata/look_up.h"
 
 namespace demonio {
 namespace {

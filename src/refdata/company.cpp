@@ -1,7 +1,7 @@
 #include "refdata/company.h"
 
 #include "base/text.h"
-#include "refdata/esc_check.h"
+#include "refdata/look_up.h"
 
 namespace demonio {
 namespace {

@@ -1,6 +1,6 @@
 #include "refdata/currencies.h"
 
-#include "refdata/esc_check.h"
+#include "refdata/look_up.h"
 
 namespace demonio {
 namespace {

@@ -9,12 +9,4 @@ bool EscCheck::after_row() {
     return cancelled_;
 }
 
-std::optional<Row> look_up(Context& context, Sql statement, const DataStore::Parameters& parameters) {
-    auto row = context.store.first(statement, parameters);
-    if (row) {
-        EscCheck(context.person).after_row();
-    }
-    return row;
-}
-
 }  // namespace demonio

@@ -4,8 +4,8 @@
 #include <array>
 
 #include "base/text.h"
-#include "refdata/esc_check.h"
 #include "refdata/identity.h"
+#include "refdata/look_up.h"
 
 namespace demonio {
 namespace {

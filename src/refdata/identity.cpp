@@ -1,7 +1,7 @@
 #include "refdata/identity.h"
 
 #include "base/text.h"
-#include "refdata/esc_check.h"
+#include "refdata/look_up.h"
 
 namespace demonio {
 namespace {

@@ -4,6 +4,7 @@
 
 #include "base/text.h"
 #include "refdata/esc_check.h"
+#include "refdata/look_up.h"
 
 namespace demonio {
 namespace {

@@ -1,6 +1,7 @@
 #include "refdata/vat.h"
 
 #include "refdata/esc_check.h"
+#include "refdata/look_up.h"
 
 namespace demonio {
 

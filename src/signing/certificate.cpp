@@ -4,7 +4,7 @@
 
 #include "base/stored_password.h"
 #include "base/text.h"
-#include "refdata/esc_check.h"
+#include "refdata/look_up.h"
 #include "signing/conversions.h"
 #include "signing/crypto_utils.h"
 
