@@ -9,6 +9,7 @@
 #include "refdata/company.h"
 #include "refdata/currencies.h"
 #include "refdata/identity.h"
+#include "refdata/soap_namespace.h"
 #include "refdata/web_check.h"
 
 namespace demonio {

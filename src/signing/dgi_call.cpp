@@ -7,6 +7,7 @@
 
 #include "base/text.h"
 #include "base/xml_text.h"
+#include "refdata/soap_namespace.h"
 #include "refdata/web_check.h"
 #include "signing/certificate.h"
 #include "signing/crypto_utils.h"
