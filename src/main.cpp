@@ -3,6 +3,7 @@
 
 #include "daemon/daemon.h"
 #include "desktop/desktop_operator.h"
+#include "desktop/window_system.h"
 #include "platform/curl_mail.h"
 #include "platform/curl_web_service.h"
 #include "platform/disk_files.h"

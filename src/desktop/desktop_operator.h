@@ -8,20 +8,6 @@ namespace demonio {
 
 class Frame;
 
-/// The connection to the window system, which must outlive every window.
-class WindowSystem {
-public:
-    /// Without a display that can be opened, the result is not `usable`.
-    WindowSystem();
-    ~WindowSystem();
-
-    [[nodiscard]] bool usable() const;
-
-private:
-    struct Application;
-    std::unique_ptr<Application> application_;
-};
-
 /// The operator at the program's windows. The frame is on the screen for as long as this object lives.
 class DesktopOperator final : public Operator {
 public:

@@ -19,8 +19,8 @@
 
 #include "base/text.h"
 #include "desktop/pictures.h"
+#include "desktop/qt_system.h"
 #include "desktop/qt_text.h"
-#include "desktop/window_system.h"
 #include "platform/system.h"
 #include "screens/help_pages.h"
 

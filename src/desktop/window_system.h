@@ -1,18 +1,21 @@
-// What the windows need of the operating system, with one file for POSIX and one for Windows.
 #pragma once
 
-#include <functional>
-
-class QObject;
+#include <memory>
 
 namespace demonio {
 
-/// Before the application object exists: lets Qt's choice of platform end in one that always opens, since
-/// Qt aborts when it can open none of those it tries. A platform named in QT_QPA_PLATFORM comes first.
-void prepare_platform_choice();
+/// The connection to the window system, which must outlive every window.
+class WindowSystem {
+public:
+    /// Without a display that can be opened, the result is not `usable`.
+    WindowSystem();
+    ~WindowSystem();
 
-/// Has the event loop call `stop` once, when a stop is signalled (`os::stop_handle`). The watch ends with
-/// `owner`.
-void on_stop_signal(QObject& owner, std::function<void()> stop);
+    [[nodiscard]] bool usable() const;
+
+private:
+    struct Application;
+    std::unique_ptr<Application> application_;
+};
 
 }  // namespace demonio

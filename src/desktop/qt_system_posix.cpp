@@ -1,7 +1,7 @@
 #include <QSocketNotifier>
 #include <QtGlobal>
 
-#include "desktop/window_system.h"
+#include "desktop/qt_system.h"
 #include "platform/system.h"
 
 namespace demonio {

@@ -1,6 +1,6 @@
 #include <QWinEventNotifier>
 
-#include "desktop/window_system.h"
+#include "desktop/qt_system.h"
 #include "platform/system.h"
 
 namespace demonio {
