@@ -6,7 +6,7 @@
 #include "daemon/pass_loop.h"
 #include "refdata/identity.h"
 #include "reporting/daily_report.h"
-#include "screens/sessions/session_record.h"
+#include "screens/workstations/session_record.h"
 #include "signing/certificate.h"
 
 namespace demonio::bench {

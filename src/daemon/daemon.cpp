@@ -4,7 +4,7 @@
 #include "refdata/company.h"
 #include "refdata/folders.h"
 #include "refdata/identity.h"
-#include "screens/sessions/session_record.h"
+#include "screens/workstations/session_record.h"
 #include "signing/certificate.h"
 
 namespace demonio {

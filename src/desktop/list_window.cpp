@@ -15,7 +15,7 @@
 #include "desktop/screen.h"
 #include "refdata/company.h"
 #include "screens/branches/branch_list.h"
-#include "screens/sessions/workstation_list.h"
+#include "screens/workstations/workstation_list.h"
 
 namespace demonio {
 namespace {

@@ -17,7 +17,7 @@
 #include "refdata/company.h"
 #include "screens/branches/branch_screen.h"
 #include "screens/screen_header.h"
-#include "screens/sessions/workstation_screen.h"
+#include "screens/workstations/workstation_screen.h"
 
 namespace demonio {
 namespace {

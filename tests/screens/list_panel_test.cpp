@@ -4,7 +4,7 @@
 #include "screens/branches/branch_list.h"
 #include "screens/calculator.h"
 #include "screens/export_panel.h"
-#include "screens/sessions/workstation_list.h"
+#include "screens/workstations/workstation_list.h"
 #include "support/workplace.h"
 
 namespace demonio {

@@ -1,4 +1,4 @@
-#include "screens/sessions/session_record.h"
+#include "screens/workstations/session_record.h"
 
 #include "support/workplace.h"
 

@@ -1,4 +1,4 @@
-#include "screens/sessions/session_record.h"
+#include "screens/workstations/session_record.h"
 
 #include "base/text.h"
 #include "refdata/esc_check.h"

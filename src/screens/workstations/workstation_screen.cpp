@@ -1,4 +1,4 @@
-#include "screens/sessions/workstation_screen.h"
+#include "screens/workstations/workstation_screen.h"
 
 namespace demonio {
 namespace {
