@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "desktop/desktop.h"
-#include "desktop/export_formats.h"
+#include "screens/export_formats.h"
 
 class QPoint;
 

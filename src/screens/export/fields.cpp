@@ -1,4 +1,4 @@
-#include "desktop/export/fields.h"
+#include "screens/export/fields.h"
 
 #include <algorithm>
 #include <bit>

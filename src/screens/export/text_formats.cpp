@@ -4,8 +4,8 @@
 
 #include "base/encoding.h"
 #include "base/text.h"
-#include "desktop/export/fields.h"
-#include "desktop/export/writers.h"
+#include "screens/export/fields.h"
+#include "screens/export/writers.h"
 
 namespace demonio {
 namespace {

@@ -2,8 +2,8 @@
 // has no room to list all the sectors of that table, the index that lists the rest.
 #include <algorithm>
 
-#include "desktop/export/fields.h"
-#include "desktop/export/writers.h"
+#include "screens/export/fields.h"
+#include "screens/export/writers.h"
 
 namespace demonio {
 namespace {

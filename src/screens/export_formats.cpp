@@ -1,10 +1,10 @@
-#include "desktop/export_formats.h"
+#include "screens/export_formats.h"
 
 #include <algorithm>
 #include <array>
 
 #include "base/text.h"
-#include "desktop/export/writers.h"
+#include "screens/export/writers.h"
 
 namespace demonio {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "desktop/export_formats.h"
+#include "screens/export_formats.h"
 
 namespace demonio {
 

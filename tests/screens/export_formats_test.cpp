@@ -1,4 +1,4 @@
-#include "desktop/export_formats.h"
+#include "screens/export_formats.h"
 
 #include <fmt/core.h>
 #include <gmock/gmock.h>

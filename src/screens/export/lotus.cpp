@@ -1,5 +1,5 @@
-#include "desktop/export/fields.h"
-#include "desktop/export/writers.h"
+#include "screens/export/fields.h"
+#include "screens/export/writers.h"
 
 namespace demonio {
 namespace {
