@@ -22,7 +22,7 @@ std::string obstacle_to_starting(Context& context) {
     for (const std::string& subfolder :
          {folders.accepted, folders.rejected, folders.mailed, folders.received}) {
         if (!context.files.make_folder(subfolder)) {
-            return "No se pudo crear el Directorio " + subfolder;
+            return with_failure(context.files, "No se pudo crear el Directorio " + subfolder);
         }
     }
     return {};

@@ -63,7 +63,8 @@ bool write_file(Desktop desktop, const GridRows& rows, const ExportChoice& choic
         return false;
     }
     if (!desktop.context.files.write(choice.file_name, *bytes)) {
-        desktop.frame.tell("No se pudo escribir el archivo " + choice.file_name);
+        desktop.frame.tell(
+            with_failure(desktop.context.files, "No se pudo escribir el archivo " + choice.file_name));
         return false;
     }
     return true;

@@ -62,7 +62,8 @@ TEST_F(PassLoop, AStartIsRefusedWithItsReason) {
     };
     std::filesystem::remove(folder.path() / "EFACTUR/ENVIADS");
     folder.put("EFACTUR/ENVIADS", "a file in the way");
-    EXPECT_EQ(refusal(), R"(No se pudo crear el Directorio .\EFACTUR\ENVIADS\, Imposible Iniciar Demonio)");
+    EXPECT_EQ(refusal(),
+              R"(No se pudo crear el Directorio .\EFACTUR\ENVIADS\: ya existe, Imposible Iniciar Demonio)");
     std::filesystem::remove_all(folder.path() / "EFACTUR");
     EXPECT_EQ(refusal(), "No se encontró Directorio EFACTUR, Imposible Iniciar Demonio");
     std::filesystem::remove(folder.path() / "empresa.pem");

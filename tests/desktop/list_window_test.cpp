@@ -20,7 +20,9 @@
 namespace demonio {
 namespace {
 
+using ::testing::AllOf;
 using ::testing::ElementsAre;
+using ::testing::EndsWith;
 using ::testing::Gt;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
@@ -263,7 +265,7 @@ TEST_F(ListWindowTest, ExportWritesTheWholeListOrSaysThatItCouldNot) {
         type("no/existe");
         click(part("confirm"));
     });
-    in_box(StartsWith("No se pudo escribir el archivo "));
+    in_box(AllOf(StartsWith("No se pudo escribir el archivo "), EndsWith(": no existe")));
     EXPECT_EQ(wselsucu(desktop, 5), 5);
 }
 
