@@ -5,6 +5,7 @@
 
 #include <fmt/core.h>
 
+#include "base/text.h"
 #include "base/xml_text.h"
 #include "bench/floors.h"
 #include "bench/memory.h"
@@ -12,6 +13,7 @@
 #include "daemon/cfe_builder.h"
 #include "daemon/dispatch.h"
 #include "sandbox/schema.h"
+#include "signing/dgi_call.h"
 #include "signing/xml_signature.h"
 
 namespace demonio::bench {
@@ -59,13 +61,28 @@ private:
     int number_ = 0;
 };
 
+/// Gives every document of the type of `first` what DGI's acceptance leaves in its row: the envelope that the
+/// daemon signs for `first`, DGI's query after it, and DGI's number for the envelope.
+void store_accepted_envelopes(Office& office, const DocumentKey& first) {
+    pdaemdgi(office.daemon.context, first);
+    const auto signed_row = office.store.first(
+        "SELECT DocuXML FROM DOCUME WHERE DocuTip = ? AND DocuNro = ?"_sql, {first.DocuTip, first.DocuNro});
+    require(signed_row && !signed_row->text("DocuXML").empty(), "a signed envelope");
+    const std::string DocuXML = signed_row->text("DocuXML") + crlf +
+                                "<Fechahora>2025-03-12T10:00:05-03:00</Fechahora>" + crlf +
+                                state_query("10000001", std::string(344, 'T')) + crlf;
+    office.store.write("UPDATE DOCUME SET DocuXML = ?, DocuIdResp = 10000001 WHERE DocuTip = ?"_sql,
+                       {DocuXML, first.DocuTip});
+    office.store.commit();
+}
+
 /// The columns that a report needs, each table in the order in which it is stored, and nothing done with
 /// them.
 void read_rows_once(DataStore& store, int documents) {
     int rows = 0;
     for (const Sql statement :
          {R"(SELECT DocuTip, DocuNro, SucuCod, DocuStatDG, DocuFchEmi, DocuAfcFch, DocuMoneda, DocuCotiza,
-                    DocuMerca, DocuPorIva, DocuDto1, DocuDto2 FROM DOCUME)"_sql,
+                    DocuMerca, DocuPorIva, DocuDto1, DocuDto2, DocuXML FROM DOCUME)"_sql,
           "SELECT DocuNro, DocuNetoLi, DLinIndFac, Por_iva, Precio, DocuCantid FROM DOCULI"_sql}) {
         store.run(statement, {}, OnLock::repeat, [&rows](const Row&) { ++rows; });
     }
@@ -163,8 +180,8 @@ Figures growth() {
 Figures report() {
     constexpr int documents = 100'000;
     Office office;
-    office.issue(Site::ticket, documents * 4 / 5, 3);
-    office.issue(Site::invoice, documents / 5, 3);
+    store_accepted_envelopes(office, office.issue(Site::ticket, documents * 4 / 5, 3));
+    store_accepted_envelopes(office, office.issue(Site::invoice, documents / 5, 3));
     office.mark_accepted();
     const auto times = medians_in_turns(5, {[&] { read_rows_once(office.daemon.store, documents); },
                                             [&] { office.daemon.write_report(documents); }});

@@ -13,7 +13,8 @@ namespace demonio::bench {
 [[nodiscard]] Figures processor();
 /// The time of that way with 10,000 rows waiting, against that with 1,000.
 [[nodiscard]] Figures growth();
-/// The report of 100,000 documents of three lines, against reading their rows; and its peak memory.
+/// The report of 100,000 accepted documents of three lines, each with its signed envelope in DocuXML, against
+/// reading their rows; and its peak memory.
 [[nodiscard]] Figures report();
 
 }  // namespace demonio::bench

@@ -24,7 +24,7 @@ public:
         : context_(context),
           key_(key),
           sender_(std::move(sender)),
-          Idemisor_(dgi_type * numbers_per_type + key.DocuNro),
+          dgi_type_(dgi_type),
           folder_(invoice_folders(context).waiting) {}
 
     EnvelopeResult prepare() {
@@ -71,7 +71,8 @@ private:
         if (built.error != CfeError::none) {
             return EnvelopeResult::refused;
         }
-        const std::string path = envelope_path(pgetisodate(built.timestamp));
+        const std::int64_t Idemisor = Idemisor_as(dgi_type_);
+        const std::string path = envelope_path(pgetisodate(built.timestamp), Idemisor);
         if (context_.files.exists(path) || (to_firm_ && context_.files.exists(addenda_copy_path(path)))) {
             report_name_taken(path);
             return EnvelopeResult::nothing_prepared;
@@ -80,7 +81,7 @@ private:
         dgi_EnvioCFE envelope;
         envelope.caratula = {.rutreceptor = sender_.dgi_rut,
                              .rucemisor = sender_.ruc,
-                             .idemisor = Idemisor_,
+                             .idemisor = Idemisor,
                              .cantcfe = 1,
                              .fecha = stored_time.empty() ? iso_datestring(context_.clock) : stored_time,
                              .x509certificate = sender_.certificate};
@@ -89,7 +90,7 @@ private:
         if (xGetDigest(text).empty()) {
             return EnvelopeResult::nothing_prepared;
         }
-        store_signature(context_, key_, text, built.timestamp, Idemisor_);
+        store_signature(context_, key_, text, built.timestamp, Idemisor);
         return EnvelopeResult::done;
     }
 
@@ -99,7 +100,7 @@ private:
         if (xGetDigest(cfe).empty()) {
             cfe = sign_cfes(context_, cfe);
         }
-        return sender_.wrap(std::to_string(Idemisor_), trim(row.text("DocuFirmaT")), 1, cfe);
+        return sender_.wrap(std::to_string(Idemisor_of(cfe)), trim(row.text("DocuFirmaT")), 1, cfe);
     }
 
     EnvelopeResult deliver(const Row& row, std::string text) {
@@ -108,7 +109,8 @@ private:
             return EnvelopeResult::nothing_prepared;
         }
         const Date signed_on = row.date("DocuFirmaF");
-        const std::string path = envelope_path(signed_on);
+        const std::int64_t Idemisor = Idemisor_of(text);
+        const std::string path = envelope_path(signed_on, Idemisor);
         // The copy goes first: once the envelope is there it is posted, and its row is soon past mending.
         if (to_firm_ && !place(addenda_copy_path(path),
                                addenda_copy_text(text, row.text("DocuComent"), row.text("DocuAdenda")))) {
@@ -120,7 +122,7 @@ private:
         }
         context_.store.write(
             "UPDATE DOCUME SET DocuXML = ?, DocuDigest = ?, DocuIdResp = ?, DocuSobre = ? WHERE DocuTip = ? AND DocuNro = ?"_sql,
-            {*placed, digest, Idemisor_, reference(signed_on), key_.DocuTip, key_.DocuNro});
+            {*placed, digest, Idemisor, reference(signed_on, Idemisor), key_.DocuTip, key_.DocuNro});
         paudit(context_, user_at_workstation,
                fmt::format("ENVIA A DGI {}{:7} {}", fit(key_.DocuTip, 7), key_.DocuNro, digest));
         return EnvelopeResult::done;
@@ -151,17 +153,25 @@ private:
                                             key_.label(), file_name_of(path)));
     }
 
-    [[nodiscard]] std::string reference(Date signed_on) const {
-        return envelope_reference(signed_on, std::to_string(Idemisor_));
+    [[nodiscard]] std::int64_t Idemisor_as(int dgi_type) const {
+        return dgi_type * numbers_per_type + key_.DocuNro;
     }
-    [[nodiscard]] std::string envelope_path(Date signed_on) const {
-        return folder_ + sender_.file_name(reference(signed_on));
+    /// A CFE signed before goes by the type that it was signed as, whatever VDTIPO gives today.
+    [[nodiscard]] std::int64_t Idemisor_of(std::string_view signed_text) const {
+        return Idemisor_as(signed_type(signed_text).value_or(dgi_type_));
+    }
+
+    [[nodiscard]] static std::string reference(Date signed_on, std::int64_t Idemisor) {
+        return envelope_reference(signed_on, std::to_string(Idemisor));
+    }
+    [[nodiscard]] std::string envelope_path(Date signed_on, std::int64_t Idemisor) const {
+        return folder_ + sender_.file_name(reference(signed_on, Idemisor));
     }
 
     Context& context_;
     const DocumentKey& key_;
     EnvelopeSender sender_;
-    std::int64_t Idemisor_;
+    int dgi_type_;  // VDTIPO's, which a new CFE is signed as
     std::string folder_;
     bool to_firm_ = false;
 };

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <limits>
+#include <charconv>
+
+#include "base/text.h"
+#include "base/xml_text.h"
 
 namespace demonio {
 namespace {
@@ -41,13 +44,16 @@ std::optional<CfeType> cfe_type(int dgi_type) {
                    .for_third_party = family->for_third_party};
 }
 
-std::optional<int> signed_type(std::int64_t DocuIdResp, std::int64_t DocuNro) {
-    const std::int64_t type = DocuIdResp / numbers_per_type;
-    if (DocuIdResp % numbers_per_type != DocuNro || type > std::numeric_limits<int>::max() ||
-        !cfe_type(static_cast<int>(type))) {
+std::optional<int> signed_type(std::string_view signed_text) {
+    const std::string value = value_of(gettoken(signed_text, "CFE"), "TipoCFE");
+    const std::string_view TipoCFE = trim_white_space(value);
+    int type = 0;
+    const char* const end = TipoCFE.data() + TipoCFE.size();
+    const auto [stop, error] = std::from_chars(TipoCFE.data(), end, type);
+    if (error != std::errc() || stop != end || !cfe_type(type)) {
         return std::nullopt;
     }
-    return static_cast<int>(type);
+    return type;
 }
 
 bool has_cfe_class(std::string_view DocuTip) {

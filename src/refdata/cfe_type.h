@@ -1,6 +1,6 @@
-// What a document is signed as. The CFE builder signs it so, and the daily report counts it under the type
-// that its envelope recorded, both from here, so that a report can't declare a document under another type
-// than DGI received.
+// What a document is signed as. The CFE builder signs it so, and the daily report and a later envelope take
+// the type from the CFE that was signed, both from here, so that neither can declare a document under another
+// type than DGI received.
 #pragma once
 
 #include <cstdint>
@@ -26,10 +26,10 @@ struct CfeType {
 /// The Idemisor of a document's own envelope is its CFE type times this, plus its number.
 inline constexpr std::int64_t numbers_per_type = 10'000'000;
 
-/// The type that a document was signed as, from the Idemisor of its own envelope, which DocuIdResp keeps from
-/// the moment of signing; so a later change of VDTIPO can't change it. Nothing when DocuIdResp holds no such
-/// Idemisor, as after signing for a batch, which keeps the plain number there.
-[[nodiscard]] std::optional<int> signed_type(std::int64_t DocuIdResp, std::int64_t DocuNro);
+/// The type that a document was signed as: the TipoCFE of the first CFE in `signed_text` (a DocuXML, an
+/// envelope or a CFE), so a later change of VDTIPO can't change it. DGI's answers that follow the CFE play no
+/// part. Nothing when the text holds no CFE, or one whose TipoCFE is not a type of DGI's.
+[[nodiscard]] std::optional<int> signed_type(std::string_view signed_text);
 
 /// Whether a DocuTip is of a kind that becomes a CFE at all: an invoice, a note, a remittance or a
 /// withholding receipt, by its first characters.

@@ -52,7 +52,7 @@ public:
     /// Nothing for a document that has no place in the report.
     std::optional<ReportEntry> entry_of(const SignedDocument& document) {
         RateBasis basis = document.basis;
-        basis.dgi_type = signed_type(document.DocuIdResp, document.DocuNro).value_or(dgi_type(basis.DocuTip));
+        basis.dgi_type = document.signed_type.value_or(dgi_type(basis.DocuTip));
         const DgiState state = document.DocuStatDG;
         if (basis.dgi_type == 0 || !has_cfe_class(basis.DocuTip) || state == DgiState::not_signed ||
             state == DgiState::envelope_rejected) {

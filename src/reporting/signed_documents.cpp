@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "refdata/cfe_type.h"
+
 namespace demonio {
 namespace {
 
@@ -48,7 +50,7 @@ SignedDocument document_of(const Page& page, const Row& row) {
                       .DocuMoneda = row.integer("DocuMoneda"),
                       .DocuCotiza = row.decimal("DocuCotiza")},
             .DocuNro = row.big_integer("DocuNro"),
-            .DocuIdResp = row.big_integer("DocuIdResp"),
+            .signed_type = signed_type(row.text("DocuXML")),
             .DocuStatDG = static_cast<DgiState>(row.integer("DocuStatDG")),
             .SucuCod = page.SucuCod,
             .SucuCDGI = row.integer("SucuCDGI"),
@@ -68,17 +70,16 @@ DocumentLine line_of(const Row& row) {
 
 std::vector<SignedDocument> read_documents(DataStore& store, Date date, const Page& page) {
     std::vector<SignedDocument> documents;
-    store.run(
-        R"(SELECT d.DocuNro, d.DocuIdResp, d.DocuStatDG, d.DocuFchEmi, d.DocuAfcFch, d.DocuMoneda, d.DocuCotiza,
-                        d.DocuMerca, d.DocuPorIva, d.DocuDto1, d.DocuDto2, f.CarpFchIni, s.SucuCDGI
+    store.run(R"(SELECT d.DocuNro, d.DocuStatDG, d.DocuFchEmi, d.DocuAfcFch, d.DocuMoneda, d.DocuCotiza,
+                        d.DocuMerca, d.DocuPorIva, d.DocuDto1, d.DocuDto2, d.DocuXML, f.CarpFchIni, s.SucuCDGI
                  FROM DOCUME AS d {nolock}
                  LEFT JOIN FOLDER AS f {nolock} ON f.CarpTipo = d.CarpTipo AND f.CarpNro = d.CarpNro
                  LEFT JOIN SUCU AS s {nolock} ON s.SucuCod = d.SucuCod
                  WHERE d.DocuFirmaF = ? AND d.DocuTip = ? AND d.SucuCod = ? AND d.DocuNro BETWEEN ? AND ?
                    AND (d.DocuStatus >= 0 OR d.DocuStatus = -8)
                  ORDER BY d.DocuNro)"_sql,
-        {date, page.DocuTip, page.SucuCod, page.first, page.last}, OnLock::repeat,
-        [&](const Row& row) { documents.push_back(document_of(page, row)); });
+              {date, page.DocuTip, page.SucuCod, page.first, page.last}, OnLock::repeat,
+              [&](const Row& row) { documents.push_back(document_of(page, row)); });
     return documents;
 }
 

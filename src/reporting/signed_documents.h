@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "base/document_key.h"
@@ -14,7 +15,7 @@ namespace demonio {
 struct SignedDocument {
     RateBasis basis;  // without its DGI type
     std::int64_t DocuNro = 0;
-    std::int64_t DocuIdResp = 0;  // the Idemisor of its own envelope, which tells the type it was signed as
+    std::optional<int> signed_type;  // that of the CFE stored in DocuXML, of which nothing else is kept
     DgiState DocuStatDG = DgiState::not_signed;
     int SucuCod = 0;
     int SucuCDGI = 0;

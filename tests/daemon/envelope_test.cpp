@@ -79,6 +79,7 @@ TEST_F(Envelopes, AStoredCfeIsWrappedAndSignedOnlyIfItIsNot) {
     const std::string second = pcargacfe3(context, never_signed).signed_text;
     set(never_signed, "DocuDigest = '', DocuXML = '" + strt(second, gettoken(second, "Signature"), "") + "'");
     clock.set("2025-03-13 08:00:00");
+    sql("UPDATE VDTIPO SET VDocuDGI = 111 WHERE VDTiTip = 'FCTKE'");  // which changes no CFE signed before
 
     EXPECT_EQ(penviacfe(context, signed_before), EnvelopeResult::done);
     EXPECT_EQ(penviacfe(context, never_signed), EnvelopeResult::done);
@@ -107,6 +108,24 @@ TEST_F(Envelopes, AFailedWriteLeavesNoReferenceAndALaterPassDeliversTheSameCfe) 
         EXPECT_THAT(dgi.cfe_versions({111, "A", number}), ElementsAre(digest));
         EXPECT_THAT(mailbox.mails(client_address), SizeIs(number));
     }
+}
+
+TEST_F(Envelopes, ACfeLeftWithoutAnEnvelopeIsDeliveredUnderTheTypeItWasSignedAs) {
+    const DocumentKey key = ticket(1);
+    const auto obstacle = obstruct("1010000001");
+    ASSERT_EQ(penviacfe(context, key), EnvelopeResult::file_not_written);
+    std::filesystem::remove_all(obstacle);
+    sql("UPDATE VDTIPO SET VDocuDGI = 111 WHERE VDTiTip = 'FCTKE'");
+    const DocumentKey invoice_of_its_number = invoice(1);
+
+    EXPECT_EQ(penviacfe(context, key), EnvelopeResult::done);
+    EXPECT_EQ(penviacfe(context, invoice_of_its_number), EnvelopeResult::done);
+
+    EXPECT_EQ(value_of(valid_envelope("1010000001"), "Idemisor"), "1010000001");
+    EXPECT_EQ(column(key, "DocuSobre, DocuIdResp"), "20250312_1010000001|1010000001");
+    EXPECT_EQ(column(invoice_of_its_number, "DocuSobre"), "20250312_1110000001");
+    EXPECT_EQ(pdaemdgi2(context), OutboxResult::done);
+    EXPECT_EQ(dgi.cfe_state({101, "A", 1}) + dgi.cfe_state({111, "A", 1}), "AEAE");
 }
 
 TEST_F(Envelopes, OfTwoDocumentsWithOneFileNameTheSecondWaits) {

@@ -212,6 +212,35 @@ TEST_F(PassLoop, EachSummaryOfTheNightsReportTotalsTheCfesThatDgiReceived) {
     }
 }
 
+TEST_F(PassLoop, AcceptedCfesAreReportedUnderTheTypeTheyWereSignedAsAfterTheirTypeIsRemapped) {
+    ticket(1);
+    ticket(2);
+    run_turns(1);
+    ASSERT_EQ(query("SELECT DISTINCT DocuStatDG FROM DOCUME"), "2");
+    sql("UPDATE VDTIPO SET VDocuDGI = 111 WHERE VDTiTip = 'FCTKE'");
+    clock.set("2025-03-13 02:30:00");
+    run_turns(2);
+
+    ASSERT_THAT(dgi.reports(), SizeIs(1));
+    EXPECT_EQ(dgi.reports()[0].state, "AR");
+    const std::string report = dgi.reports()[0].text;
+    Decimal signed_total;
+    for (const standin::Envelope& envelope : dgi.envelopes()) {
+        EXPECT_EQ(envelope.cfes.at(0).id.type, 101);
+        signed_total += Decimal::parse(value_of(envelope.text, "MntTotal")).value_or(0);
+    }
+    ASSERT_THAT(dgi.envelopes(), SizeIs(2));
+    const std::string tickets = gettoken(report, "Rsmn_Tck");
+    EXPECT_EQ(value_of(tickets, "CantDocsEmi"), "2");
+    EXPECT_EQ(Decimal::parse(value_of(tickets, "TotMntTotal")), signed_total);
+    for (const SummaryMember& member : summary_members) {
+        if (member.dgi_type != 101) {
+            EXPECT_THAT(all_tokens(gettoken(report, member.element), "TotMntTotal"), IsEmpty())
+                << member.element;
+        }
+    }
+}
+
 class RegionalValues : public ::testing::TestWithParam<Database>, public WorkingDay {
 protected:
     RegionalValues() : WorkingDay(GetParam()) {}

@@ -68,19 +68,47 @@ TEST_P(DaySummary, PutsEachDocumentUnderTheTypeItWasSignedAsItsBranchAndDate) {
     add("FCEXE", 4, "DocuMerca = 7");
     add("REMIE", 5, "SucuCod = 2");
     add("REMIE", 6, "SucuCod = 3, DocuFchEmi = '2025-03-10'");
-    // Signed in its own envelope while VDTIPO still gave the type 102, and reported so.
-    add("NCRFE", 7, "DocuIdResp = 1020000007");
 
     const ReporteDefType report = summarise_day(context, day);
 
     EXPECT_EQ(report.rf_ncredito.rsmndata.cantdocsemi, 3);
-    EXPECT_EQ(report.rt_ncredito.tipocomp, 102);
-    EXPECT_EQ(report.rt_ncredito.rsmndata.cantdocsemi, 1);
+    EXPECT_EQ(report.rt_ncredito.tipocomp, 0);
     EXPECT_EQ(report.rf_exp.rsmndata.montos.at(0).totmnttotal, 7);
     const auto& items = report.rsmn_rem.rsmndata.montos;
     ASSERT_EQ(items.size(), 2);
     EXPECT_EQ(fmt::format("{} {}, {} {}", items[0].codsuc, items[0].fecha, items[1].codsuc, items[1].fecha),
               "9 2025-03-11, 3 2025-03-10");
+}
+
+TEST_P(DaySummary, ACfeCountsUnderTheTypeInItsSignedTextWhateverVdtipoGivesSince) {
+    // As DGI's acceptance leaves them: the envelope, DGI's query after it, and its IdReceptor in DocuIdResp.
+    const auto accepted = [](int TipoCFE, std::string_view IdReceptor) {
+        return fmt::format(
+            "DocuIdResp = {1}, DocuXML = '<EnvioCFE><Caratula><Idemisor>{0}0000001</Idemisor></Caratula>"
+            "<CFE version=\"1.0\"><eTck><Encabezado><IdDoc><TipoCFE>{0}</TipoCFE></IdDoc></Encabezado></eTck>"
+            "</CFE></EnvioCFE>\r\n<Fechahora>2025-03-11T09:31:00-03:00</Fechahora>\r\n<ConsultaCFE>"
+            "<IdReceptor>{1}</IdReceptor><Token>x</Token></ConsultaCFE>\r\n'",
+            TipoCFE, IdReceptor);
+    };
+    add("FCTKE", 1, accepted(101, "10000001"));
+    add("FCTKE", 2, accepted(101, "1110000002"));  // whose last seven digits are the document's number
+    add("FCTKE", 3, "DocuXML = '<CFE><eTck><TipoCFE> 101 </TipoCFE></eTck></CFE>', DocuIdResp = 3");
+    add("FCTKE", 4);  // signed by another program, which kept no CFE
+    add("FCTKE", 5, "DocuXML = '<ACKCFE_Det><TipoCFE>101</TipoCFE></ACKCFE_Det>'");
+    add("FCTKE", 6, "DocuXML = '<CFE><eTck><TipoCFE>109</TipoCFE></eTck></CFE>'");  // no type of DGI's
+    add("NCRFE", 7, accepted(102, "10000007"));  // VDTIPO gave it 102 when it was signed
+    sql("UPDATE VDTIPO SET VDocuDGI = 111 WHERE VDTiTip = 'FCTKE'");
+
+    const ReporteDefType report = summarise_day(context, day);
+
+    const auto& tickets = report.resm_tck.rsmndata;
+    EXPECT_EQ(tickets.cantdocsemi, 3);
+    ASSERT_EQ(tickets.rngdocsutil.size(), 1);
+    EXPECT_EQ(tickets.rngdocsutil[0].nrohasta, 3);
+    EXPECT_EQ(report.rsmn_fac.rsmndata.cantdocsemi, 3);
+    EXPECT_EQ(report.rsmn_fac.rsmndata.rngdocsutil.at(0).nrodesde, 4);
+    EXPECT_EQ(report.rt_ncredito.rsmndata.cantdocsemi, 1);
+    EXPECT_EQ(report.rf_ncredito.rsmndata.cantdocsemi, 0);
 }
 
 TEST_P(DaySummary, SumsLinesDiscountsAndWithholdings) {
