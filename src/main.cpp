@@ -24,10 +24,11 @@ int run(Clock& clock, Files& files, Operator& person, const std::function<void(C
         return 1;
     }
     const auto keep_responsive = [&person] { person.keep_responsive(); };
+    const auto warn = [&person](std::string_view text) { person.warning(text); };
     const Host host = Host::this_computer();
     OdbcDataStore store(settings.database, keep_responsive);
-    CurlWebService web(settings, keep_responsive);
-    CurlMail mail(settings.mail, keep_responsive);
+    CurlWebService web(settings, keep_responsive, warn);
+    CurlMail mail(settings.mail, keep_responsive, warn);
     Context context{settings, host, clock, person, store, files, web, mail};
     attach(context);
     return run_daemon(context);

@@ -6,6 +6,7 @@
 #include <fmt/core.h>
 
 #include "platform/curl_handle.h"
+#include "platform/tls_warnings.h"
 
 namespace demonio {
 namespace {
@@ -42,6 +43,13 @@ void prepare(CurlHandle& curl, const Settings::MailServer& settings, Protocol pr
     }
 }
 
+/// Runs a transfer that may connect.
+CURLcode perform(CurlHandle& curl, const Settings::MailServer& settings, TlsWarnings& tls_warnings) {
+    const CURLcode result = curl.perform();
+    tls_warnings.note(result, {"el servidor de correo", "mail.ca_file", settings.ca_file});
+    return result;
+}
+
 void set_credentials(CurlHandle& curl, const MailLogin& login) {
     curl.set(CURLOPT_USERNAME, login.user.c_str());
     curl.set(CURLOPT_PASSWORD, login.password.c_str());
@@ -69,13 +77,17 @@ int refuse_connection(void* /*unused*/, curl_socket_t /*socket*/, curlsocktype /
 /// may connect, and it is made again after every failure.
 class Pop3Session final : public MailboxSession {
 public:
-    Pop3Session(const Settings::MailServer& settings, MailLogin login, std::function<void()> while_waiting)
-        : settings_(settings), login_(std::move(login)), curl_(std::move(while_waiting)) {}
+    Pop3Session(const Settings::MailServer& settings, MailLogin login, std::function<void()> while_waiting,
+                TlsWarnings& tls_warnings)
+        : settings_(settings),
+          login_(std::move(login)),
+          curl_(std::move(while_waiting)),
+          tls_warnings_(tls_warnings) {}
 
     bool connect() {
         mails_.clear();
         prepare_command("UIDL", "");
-        if (curl_.perform() != CURLE_OK) {
+        if (perform(curl_, settings_, tls_warnings_) != CURLE_OK) {
             return false;
         }
         std::istringstream ids(curl_.take_answer());
@@ -148,10 +160,19 @@ private:
     const Settings::MailServer& settings_;
     MailLogin login_;
     CurlHandle curl_;
+    TlsWarnings& tls_warnings_;
     std::vector<Entry> mails_;
 };
 
 }  // namespace
+
+CurlMail::CurlMail(const Settings::MailServer& settings, std::function<void()> while_waiting,
+                   std::function<void(std::string_view)> warn)
+    : settings_(settings),
+      while_waiting_(std::move(while_waiting)),
+      tls_warnings_(std::make_unique<TlsWarnings>(std::move(warn))) {}
+
+CurlMail::~CurlMail() = default;
 
 Delivery CurlMail::send(const MailLogin& login, const std::string& from, const std::string& to,
                         std::string_view raw) {
@@ -171,14 +192,14 @@ Delivery CurlMail::send(const MailLogin& login, const std::string& from, const s
     curl.set(CURLOPT_UPLOAD, 1L);
     curl.set(CURLOPT_READFUNCTION, read_from);
     curl.set(CURLOPT_READDATA, &raw);
-    if (curl.perform() == CURLE_OK) {
+    if (perform(curl, settings_, *tls_warnings_) == CURLE_OK) {
         return Delivery::sent;
     }
     return logged_in ? Delivery::failed : Delivery::login_failed;
 }
 
 std::unique_ptr<MailboxSession> CurlMail::open_mailbox(const MailLogin& login) {
-    auto session = std::make_unique<Pop3Session>(settings_, login, while_waiting_);
+    auto session = std::make_unique<Pop3Session>(settings_, login, while_waiting_, *tls_warnings_);
     return session->connect() ? std::move(session) : nullptr;
 }
 

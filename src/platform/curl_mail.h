@@ -1,20 +1,26 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "platform/mail.h"
 #include "platform/settings.h"
 
 namespace demonio {
 
+class TlsWarnings;
+
 /// Mail through libcurl. Unless the settings say "none", nothing is sent, the password least of all, before
 /// TLS is up and the server's certificate is verified. The POP3 server must know the UIDL command, and TOP
-/// for `headers`.
+/// for `headers`. A transfer that fails at TLS also gives a warning, since to its caller it is only a
+/// failure.
 class CurlMail final : public Mail {
 public:
-    /// `settings` must outlive it. `while_waiting` is called often during every operation.
-    explicit CurlMail(const Settings::MailServer& settings, std::function<void()> while_waiting = {})
-        : settings_(settings), while_waiting_(std::move(while_waiting)) {}
+    /// `settings` must outlive it. `while_waiting` is called often during every operation, and `warn` with
+    /// the text of each warning.
+    explicit CurlMail(const Settings::MailServer& settings, std::function<void()> while_waiting = {},
+                      std::function<void(std::string_view)> warn = {});
+    ~CurlMail() override;
 
     Delivery send(const MailLogin& login, const std::string& from, const std::string& to,
                   std::string_view raw) override;
@@ -23,6 +29,7 @@ public:
 private:
     const Settings::MailServer& settings_;
     std::function<void()> while_waiting_;
+    std::unique_ptr<TlsWarnings> tls_warnings_;
 };
 
 }  // namespace demonio

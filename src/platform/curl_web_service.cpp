@@ -4,11 +4,29 @@
 
 #include "base/encoding.h"
 #include "platform/curl_handle.h"
+#include "platform/tls_warnings.h"
 
 namespace demonio {
+namespace {
 
-CurlWebService::CurlWebService(const Settings& settings, std::function<void()> while_waiting)
-    : settings_(settings), curl_(std::make_unique<CurlHandle>(std::move(while_waiting))) {}
+/// The server of a call, and the authorities that its section of the settings trusts.
+TlsPeer peer_of(const Settings& settings, Server server) {
+    switch (server) {
+        case Server::dgi: return {"DGI", "dgi.ca_file", settings.dgi.ca_file};
+        case Server::central_bank:
+            return {"el Banco Central", "central_bank.ca_file", settings.central_bank.ca_file};
+        case Server::provider: return {"el proveedor de CFE", "provider.ca_file", settings.provider.ca_file};
+    }
+    return {"DGI", "dgi.ca_file", settings.dgi.ca_file};
+}
+
+}  // namespace
+
+CurlWebService::CurlWebService(const Settings& settings, std::function<void()> while_waiting,
+                               std::function<void(std::string_view)> warn)
+    : settings_(settings),
+      curl_(std::make_unique<CurlHandle>(std::move(while_waiting))),
+      tls_warnings_(std::make_unique<TlsWarnings>(std::move(warn))) {}
 
 CurlWebService::~CurlWebService() = default;
 
@@ -27,14 +45,14 @@ std::string CurlWebService::callws(Server server, std::string_view wsurl, std::s
     curl_->set(CURLOPT_HTTPHEADER, headers.get());
     curl_->set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.size()));
     curl_->set(CURLOPT_POSTFIELDS, request.empty() ? "" : request.data());
-    HttpAnswer answer = perform();
+    HttpAnswer answer = perform(server);
     // A SOAP fault comes with status 500.
     return answer.status == 200 ? as_utf8(std::move(answer.body)) : "";
 }
 
 HttpAnswer CurlWebService::get(Server server, std::string_view url) {
     prepare(server, url);
-    return perform();
+    return perform(server);
 }
 
 void CurlWebService::prepare(Server server, std::string_view url) {
@@ -42,21 +60,14 @@ void CurlWebService::prepare(Server server, std::string_view url) {
                     .protocols = "http,https",
                     .time_limit = std::chrono::seconds(settings_.dgi.timeout_s),
                     .stall_limit = {},
-                    .ca_file = trusted_authorities(server),
+                    .ca_file = peer_of(settings_, server).ca_file,
                     .largest_answer = largest_answer});
 }
 
-const std::string& CurlWebService::trusted_authorities(Server server) const {
-    switch (server) {
-        case Server::dgi: return settings_.dgi.ca_file;
-        case Server::central_bank: return settings_.central_bank.ca_file;
-        case Server::provider: return settings_.provider.ca_file;
-    }
-    return settings_.dgi.ca_file;
-}
-
-HttpAnswer CurlWebService::perform() {
-    if (curl_->perform() != CURLE_OK) {
+HttpAnswer CurlWebService::perform(Server server) {
+    const CURLcode result = curl_->perform();
+    tls_warnings_->note(result, peer_of(settings_, server));
+    if (result != CURLE_OK) {
         return {};
     }
     return {curl_->status(), curl_->take_answer()};

@@ -1,5 +1,7 @@
 #include "platform/settings.h"
 
+#include <cerrno>
+#include <fstream>
 #include <functional>
 #include <map>
 
@@ -7,6 +9,7 @@
 #include <toml++/toml.h>
 
 #include "platform/fatal_error.h"
+#include "platform/files.h"
 
 namespace demonio {
 namespace {
@@ -115,6 +118,37 @@ toml::table parse(const std::filesystem::path& file) {
     }
 }
 
+/// Why `file` can't be opened for reading; empty when it can.
+std::string why_unreadable(const std::string& file) {
+    const std::filesystem::path path(std::u8string(file.begin(), file.end()));
+    std::error_code absent;
+    if (std::filesystem::is_directory(path, absent)) {
+        return reason_of(std::make_error_code(std::errc::is_a_directory));
+    }
+    if (const std::ifstream opened(path, std::ios::binary); opened) {
+        return "";
+    }
+    // A stream keeps no reason; opening the file set errno.
+    return reason_of(std::error_code(errno, std::generic_category()));
+}
+
+/// libcurl reads a file of authorities only when a call meets TLS, so one that can't be read would otherwise
+/// fail every call to its server, long after the start.
+void refuse_unreadable_authorities(const Settings& settings) {
+    const std::pair<std::string_view, const std::string&> files[] = {
+        {"dgi.ca_file", settings.dgi.ca_file},
+        {"central_bank.ca_file", settings.central_bank.ca_file},
+        {"provider.ca_file", settings.provider.ca_file},
+        {"mail.ca_file", settings.mail.ca_file}};
+    for (const auto& [key, file] : files) {
+        if (!file.empty()) {
+            if (const std::string reason = why_unreadable(file); !reason.empty()) {
+                refuse(with_reason(fmt::format("no se puede leer el archivo {} de {}", file, key), reason));
+            }
+        }
+    }
+}
+
 }  // namespace
 
 Settings load_settings(const std::filesystem::path& file) {
@@ -133,6 +167,7 @@ Settings load_settings(const std::filesystem::path& file) {
             apply(rules, fmt::format("{}.{}", section.str(), key.str()), value);
         }
     }
+    refuse_unreadable_authorities(settings);
     return settings;
 }
 

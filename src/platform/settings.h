@@ -64,7 +64,9 @@ struct Settings {
 };
 
 /// The defaults when `file` does not exist. Throws FatalError, naming the key but never its value, for an
-/// unknown key or a bad value.
+/// unknown key or a bad value; and naming the key and the file for a file of trusted authorities (`ca_file`)
+/// that can't be opened for reading, where a relative path starts from the working folder. Whether the file
+/// holds certificates is first seen at a call that meets TLS.
 [[nodiscard]] Settings load_settings(const std::filesystem::path& file);
 
 }  // namespace demonio

@@ -37,9 +37,11 @@ TEST_F(Program, TakesItsKeysFromStandardInput) {
                 EndsWith("Este Programa no debe ser Detenido Continuar ?\nEl Demonio es Expulsado...\n"));
 }
 
+// A file of authorities is found from the working folder.
 TEST_F(Program, ShutsDownOnASignalWithoutAsking) {
-    const auto run =
-        shell("$daemon </dev/null >out & shown 'no puede trabajar'; kill $!; wait $! && cat out");
+    const auto run = shell(
+        "sed -i \"/^tls = /a ca_file = 'empresa.pem'\" udemorv.toml && $daemon </dev/null >out & "
+        "shown 'no puede trabajar'; kill $!; wait $! && cat out");
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_THAT(run.output, EndsWith("no hay respuesta de DGI\nEl Demonio es Expulsado...\n"));
 }
@@ -47,13 +49,19 @@ TEST_F(Program, ShutsDownOnASignalWithoutAsking) {
 TEST_F(Program, EndsWithAMessageWhenItCannotStart) {
     const std::pair<const char*, const char*> cases[] = {
         {"[dgi]\nurl = 'x'", "dgi.url"},
-        {"[database]\nconnection = 'DSN=none;PWD=secreto'", "not found.* Aborting.\n$"}};
+        {"[database]\nconnection = 'DSN=none;PWD=secreto'", "not found.* Aborting.\n$"},
+        {"[dgi]\nca_file = 'dgi.pem'", "no se puede leer el archivo dgi.pem de dgi.ca_file: no existe"},
+        {"[central_bank]\nca_file = 'bcu.pem'", "el archivo bcu.pem de central_bank.ca_file: no existe"},
+        {"[provider]\nca_file = 'p.pem'", "el archivo p.pem de provider.ca_file: no existe"},
+        {"[mail]\nca_file = 'correo.pem'", "el archivo correo.pem de mail.ca_file: no existe"},
+        {"[mail]\nca_file = 'EFACTUR'", "el archivo EFACTUR de mail.ca_file: es una carpeta"}};
     for (const auto& [settings, message] : cases) {
         folder.put(settings_file_name, settings);
         const auto run = shell("$daemon </dev/null");
         EXPECT_EQ(run.exit_code, 1);
         EXPECT_THAT(run.output, ContainsRegex(message));
         EXPECT_THAT(run.output, Not(HasSubstr("secreto")));
+        EXPECT_THAT(run.output, Not(HasSubstr("Convocado"))) << "before any pass";
     }
 }
 

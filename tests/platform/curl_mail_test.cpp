@@ -8,6 +8,7 @@
 #include "standin/mailbox.h"
 #include "standin/tcp_server.h"
 #include "support/real_mail.h"
+#include "support/temp_folder.h"
 
 namespace demonio {
 namespace {
@@ -100,21 +101,44 @@ TEST_F(RealMail, TellsAFailedLogInFromARefusedMail) {
     EXPECT_THAT(box.mails(), ElementsAre(HasSubstr("X-Logged-In: no")));
 }
 
+// Only a failure at TLS is told; the caller acts on every failure alike.
 TEST_F(RealMail, RefusesAServerThatItCannotTrustOrReach) {
+    const TempFolder folder;
+    const std::string elsewhere = make_certificate(folder, "elsewhere").string();
     const standin::Mailbox without_tls({.accounts = {{box.address, box.login.password}}});
     const standin::TcpServer mute(0, [](standin::Connection& client) {
         while (client.read_line()) {
         }
     });
-    const Settings::MailServer unknown_certificate{settings.smtp_port, settings.pop3_port};
-    for (const Settings::MailServer& server :
-         {unknown_certificate,
-          {without_tls.smtp_port(), without_tls.pop3_port()},
-          {.smtp_port = mute.port(), .pop3_port = mute.port(), .timeout_s = 1},
-          {1, 1}}) {
-        settings = server;
-        EXPECT_EQ(send("Subject: x\r\n\r\n"), Delivery::login_failed) << server.smtp_port;
-        EXPECT_FALSE(mail.open_mailbox(box.login)) << server.pop3_port;
+    const auto distrusted = [](const std::string& authorities) {
+        return "No es de confianza el certificado que presenta el servidor de correo: ninguna autoridad " +
+               authorities + " lo respalda, o pertenece a otro servidor";
+    };
+    const std::string not_vouched_for = distrusted("de mail.ca_file (" + elsewhere + ")");
+    const Settings::MailServer implicit = real_mail_servers(MailSecurity::implicit);
+    const std::pair<Settings::MailServer, std::string> cases[] = {
+        {{settings.smtp_port, settings.pop3_port}, distrusted("del sistema")},
+        {{.smtp_port = settings.smtp_port, .pop3_port = settings.pop3_port, .ca_file = elsewhere},
+         not_vouched_for},
+        {{.smtp_port = implicit.smtp_port,
+          .pop3_port = implicit.pop3_port,
+          .tls = MailSecurity::implicit,
+          .ca_file = elsewhere},
+         not_vouched_for},
+        {{without_tls.smtp_port(), without_tls.pop3_port()},
+         "No se pudo establecer una conexión segura con el servidor de correo"},
+        {{.smtp_port = mute.port(), .pop3_port = mute.port(), .timeout_s = 1}, ""},
+        {{1, 1}, ""}};
+    for (const auto& [server, warning] : cases) {
+        std::vector<std::string> warnings;
+        CurlMail refusing(server, {}, [&warnings](std::string_view text) { warnings.emplace_back(text); });
+        EXPECT_EQ(refusing.send(box.login, box.address, box.address, "Subject: x\r\n\r\n"),
+                  Delivery::login_failed)
+            << server.smtp_port;
+        EXPECT_FALSE(refusing.open_mailbox(box.login)) << server.pop3_port;
+        // Told once, for the sending and the mailbox alike.
+        EXPECT_EQ(warnings, warning.empty() ? std::vector<std::string>{} : std::vector{warning})
+            << server.smtp_port;
     }
 }
 

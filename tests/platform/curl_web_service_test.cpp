@@ -1,6 +1,5 @@
 #include "platform/curl_web_service.h"
 
-#include <fmt/core.h>
 #include <gmock/gmock.h>
 
 #include "base/text.h"
@@ -18,31 +17,34 @@ std::string ask_rate(WebService& web, Server server, const std::string& url) {
         "<wsbcucotizaciones.Execute><Entrada/></wsbcucotizaciones.Execute></s:Body></s:Envelope>");
 }
 
-/// A server's certificate and key for 127.0.0.1, which no authority of the system stands behind.
-std::filesystem::path make_certificate(const TempFolder& folder, const std::string& name) {
-    EXPECT_EQ(
-        run_command(
-            fmt::format("cd {} && openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes "
-                        "-subj /CN=server -addext subjectAltName=IP:127.0.0.1 -keyout {}.key -out {}.pem",
-                        folder.path().string(), name, name))
-            .exit_code,
-        0);
-    return folder.path() / (name + ".pem");
-}
-
 TEST(CurlWebService, OverHttpsOnlyATrustedServersTimelyAnswerCounts) {
     const TempFolder folder;
     const auto server = make_certificate(folder, "server");
     standin::Dgi dgi({.tls_certificate = server, .tls_key = folder.path() / "server.key"});
     const std::string url = dgi.central_bank_url();
+    const auto elsewhere = make_certificate(folder, "elsewhere");
     Settings settings;
     int waits = 0;
-    CurlWebService web(settings, [&waits] { ++waits; });
+    std::vector<std::string> warnings;
+    CurlWebService web(
+        settings, [&waits] { ++waits; }, [&warnings](std::string_view text) { warnings.emplace_back(text); });
 
     EXPECT_EQ(ask_rate(web, Server::central_bank, url), "") << "an unknown authority";
+    settings.central_bank.ca_file = elsewhere;
+    EXPECT_EQ(ask_rate(web, Server::central_bank, url), "") << "the authority of another server";
+    EXPECT_EQ(ask_rate(web, Server::central_bank, url), "") << "the same again";
     settings.central_bank.ca_file = server;
     EXPECT_EQ(ask_rate(web, Server::central_bank, strt(url, "127.0.0.1", "localhost")), "") << "another name";
     EXPECT_THAT(dgi.requests(), ::testing::IsEmpty());
+    const auto distrusted = [](const std::string& authorities) {
+        return "No es de confianza el certificado que presenta el Banco Central: ninguna autoridad " +
+               authorities + " lo respalda, o pertenece a otro servidor";
+    };
+    EXPECT_THAT(warnings,
+                ::testing::ElementsAre(distrusted("del sistema"),
+                                       distrusted("de central_bank.ca_file (" + elsewhere.string() + ")"),
+                                       distrusted("de central_bank.ca_file (" + server.string() + ")")));
+    warnings.clear();
     EXPECT_NE(ask_rate(web, Server::central_bank, url), "");
 
     dgi.set_behaviour(standin::Behaviour::faulting);
@@ -57,6 +59,7 @@ TEST(CurlWebService, OverHttpsOnlyATrustedServersTimelyAnswerCounts) {
     dgi.set_behaviour(standin::Behaviour::answering);
     settings.dgi.timeout_s = 60;
     EXPECT_NE(ask_rate(web, Server::central_bank, url), "");
+    EXPECT_THAT(warnings, ::testing::IsEmpty()) << "only a failure at TLS is told";
 }
 
 TEST(CurlWebService, EachServerTrustsTheAuthoritiesOfItsOwnSection) {
@@ -64,21 +67,38 @@ TEST(CurlWebService, EachServerTrustsTheAuthoritiesOfItsOwnSection) {
     const auto server = make_certificate(folder, "server");
     const auto elsewhere = make_certificate(folder, "elsewhere");  // such as DGI's own authority
     const standin::Dgi dgi({.tls_certificate = server, .tls_key = folder.path() / "server.key"});
-    const std::pair<Server, std::string& (*)(Settings&)> sections[] = {
-        {Server::dgi, [](Settings& settings) -> std::string& { return settings.dgi.ca_file; }},
+    struct Section {
+        Server server;
+        std::string& (*authorities)(Settings&);
+        std::string warning;  // when the server's certificate is refused
+    };
+    const auto refused = [&elsewhere](const std::string& name, const std::string& setting) {
+        return "No es de confianza el certificado que presenta " + name + ": ninguna autoridad de " +
+               setting + " (" + elsewhere.string() + ") lo respalda, o pertenece a otro servidor";
+    };
+    const Section sections[] = {
+        {Server::dgi, [](Settings& settings) -> std::string& { return settings.dgi.ca_file; },
+         refused("DGI", "dgi.ca_file")},
         {Server::central_bank,
-         [](Settings& settings) -> std::string& { return settings.central_bank.ca_file; }},
-        {Server::provider, [](Settings& settings) -> std::string& { return settings.provider.ca_file; }}};
-    for (const auto& [trusting, authorities] : sections) {
+         [](Settings& settings) -> std::string& { return settings.central_bank.ca_file; },
+         refused("el Banco Central", "central_bank.ca_file")},
+        {Server::provider, [](Settings& settings) -> std::string& { return settings.provider.ca_file; },
+         refused("el proveedor de CFE", "provider.ca_file")}};
+    for (const Section& trusting : sections) {
         Settings settings;
-        for (const auto& [other, other_authorities] : sections) {
-            other_authorities(settings) = elsewhere;
+        for (const Section& other : sections) {
+            other.authorities(settings) = elsewhere;
         }
-        authorities(settings) = server;
-        CurlWebService web(settings);
-        for (const auto& [asking, _] : sections) {
-            EXPECT_EQ(ask_rate(web, asking, dgi.central_bank_url()).empty(), asking != trusting)
-                << static_cast<int>(asking) << " with the authorities of " << static_cast<int>(trusting);
+        trusting.authorities(settings) = server;
+        std::vector<std::string> warnings;
+        CurlWebService web(settings, {}, [&warnings](std::string_view text) { warnings.emplace_back(text); });
+        for (const Section& asking : sections) {
+            warnings.clear();
+            const bool refused_it = asking.server != trusting.server;
+            EXPECT_EQ(ask_rate(web, asking.server, dgi.central_bank_url()).empty(), refused_it)
+                << static_cast<int>(asking.server) << " with the authorities of "
+                << static_cast<int>(trusting.server);
+            EXPECT_EQ(warnings, refused_it ? std::vector{asking.warning} : std::vector<std::string>{});
         }
     }
 }

@@ -1,3 +1,5 @@
+#include <fmt/core.h>
+
 #include "base/stored_password.h"
 #include "platform/fatal_error.h"
 #include "support/workplace.h"
@@ -13,14 +15,17 @@ TEST(SettingsFile, OverridesOnlyWhatItNames) {
     const TempFolder folder;
     EXPECT_EQ(load_settings(folder.path() / "none").database.connection,
               "DSN=rezodu2;trusted_connection=yes");
-    const Settings settings =
-        load_settings(folder.put("s",
-                                 "[mail]\ntls = 'implicit'\npop3_port = 9\n[central_bank]\nca_file = "
-                                 "'bcu.pem'\n[provider]\nca_file = 'p.pem'"));
+    const std::string bank = folder.put("bcu.pem", "").string();
+    const std::string provider = folder.put("p.pem", "").string();
+    const Settings settings = load_settings(folder.put(
+        "s",
+        fmt::format("[mail]\ntls = 'implicit'\npop3_port = 9\n[central_bank]\nca_file = '{}'\n[provider]\n"
+                    "ca_file = '{}'",
+                    bank, provider)));
     EXPECT_EQ(settings.mail.tls, MailSecurity::implicit);
     EXPECT_EQ(settings.mail.pop3_port, 9);
-    EXPECT_EQ(settings.central_bank.ca_file, "bcu.pem");
-    EXPECT_EQ(settings.provider.ca_file, "p.pem");
+    EXPECT_EQ(settings.central_bank.ca_file, bank);
+    EXPECT_EQ(settings.provider.ca_file, provider);
     EXPECT_EQ(settings.dgi.ca_file, "");
     EXPECT_EQ(settings.dgi.production_url, Settings().dgi.production_url);
 }

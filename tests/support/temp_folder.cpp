@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include <fmt/core.h>
 #include <sys/wait.h>
 
 namespace demonio {
@@ -36,6 +37,17 @@ CommandResult run_command(const std::string& command) {
     }
     const int status = ::pclose(pipe);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+std::filesystem::path make_certificate(const TempFolder& folder, const std::string& name) {
+    const CommandResult made = run_command(fmt::format(
+        "cd {} && openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -subj /CN=server "
+        "-addext subjectAltName=IP:127.0.0.1 -keyout {}.key -out {}.pem",
+        folder.path().string(), name, name));
+    if (made.exit_code != 0) {
+        throw std::runtime_error("Cannot make a certificate: " + made.output);
+    }
+    return folder.path() / (name + ".pem");
 }
 
 }  // namespace demonio

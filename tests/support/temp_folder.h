@@ -29,4 +29,8 @@ struct CommandResult {
 /// Runs a shell command to its end.
 CommandResult run_command(const std::string& command);
 
+/// A server's certificate for 127.0.0.1, which no authority of the system stands behind: `name`.pem, with
+/// its key in `name`.key, in `folder`. Gives the certificate's path.
+std::filesystem::path make_certificate(const TempFolder& folder, const std::string& name);
+
 }  // namespace demonio
