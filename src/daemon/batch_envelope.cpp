@@ -6,6 +6,7 @@
 #include "base/xml_text.h"
 #include "daemon/cfe_builder.h"
 #include "daemon/envelope.h"
+#include "refdata/cfe_type.h"
 #include "refdata/document_types.h"
 #include "refdata/esc_check.h"
 #include "signing/xml_signature.h"
@@ -39,27 +40,37 @@ BatchCfe sign_for_batch(Context& context, const DocumentKey& key) {
     return {BatchCfeResult::done, std::move(text), built.timestamp};
 }
 
-bool is_of_class(Context& context, const DocumentKey& key, std::string_view class_word) {
+/// An invoice or a note, which a batch of one class or the other may carry.
+bool may_be_packed(const DocumentKey& key) {
     const std::string kind = left(key.DocuTip, 2);
-    return key.electronic() && (kind == "FC" || kind == "NC" || kind == "DC") &&
-           class_word == (pgete2(context, key.DocuTip) < 110 ? "eTck" : "eFac");
+    return key.electronic() && (kind == "FC" || kind == "NC" || kind == "DC");
+}
+
+/// The class word of the batches that carry a CFE of this type; a type that VDTIPO doesn't know counts as 0.
+std::string_view class_word_of(int dgi_type) {
+    return dgi_type < 110 ? "eTck" : "eFac";
 }
 
 /// Empty when the document is not to be packed.
-std::string cfe_to_pack(Context& context, const DocumentKey& key, Date issue_date) {
+std::string cfe_to_pack(Context& context, const DocumentKey& key, Date issue_date,
+                        std::string_view class_word) {
     const auto row = locked_row(context, key);
     if (!row) {
         return {};
     }
     const DgiState state{row->integer("DocuStatDG")};
     if (state == DgiState::not_signed && row->big_integer("DocuIdResp") == 0) {
-        return pcargacfe3(context, key).signed_text;
+        const bool of_class = class_word_of(pgete2(context, key.DocuTip)) == class_word;
+        return of_class ? pcargacfe3(context, key).signed_text : "";
     }
     const bool undecided = state == DgiState::not_signed || state == DgiState::pending;
     // Signed by a batch that was never written: whichever day that was, nothing else may ever deliver it.
     const bool left_over = is_blank(row->text("DocuSobre")) && row->big_integer("DocuIdResp") == key.DocuNro;
-    const bool packs = undecided && (row->date("DocuFirmaF") == issue_date || left_over);
-    return packs ? gettoken(row->text("DocuXML"), "CFE") : "";
+    const std::string cfe = gettoken(row->text("DocuXML"), "CFE");
+    // A CFE signed before goes in the class of the type that it was signed as, whatever VDTIPO gives today.
+    const bool of_class = class_word_of(dgi_type_of(context, key.DocuTip, cfe)) == class_word;
+    const bool packs = of_class && undecided && (row->date("DocuFirmaF") == issue_date || left_over);
+    return packs ? cfe : "";
 }
 
 Batch collect(Context& context, Date issue_date, std::string_view class_word) {
@@ -70,8 +81,7 @@ Batch collect(Context& context, Date issue_date, std::string_view class_word) {
     EscCheck esc(context.person);
     for (const Row& row : rows) {
         const DocumentKey key{row.text("DocuTip"), row.big_integer("DocuNro")};
-        const std::string cfe =
-            is_of_class(context, key, class_word) ? cfe_to_pack(context, key, issue_date) : "";
+        const std::string cfe = may_be_packed(key) ? cfe_to_pack(context, key, issue_date, class_word) : "";
         if (!cfe.empty()) {
             batch.keys.push_back(key);
             batch.cfes.append(cfe).append("\n");

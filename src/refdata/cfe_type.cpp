@@ -6,6 +6,7 @@
 
 #include "base/text.h"
 #include "base/xml_text.h"
+#include "refdata/document_types.h"
 
 namespace demonio {
 namespace {
@@ -54,6 +55,11 @@ std::optional<int> signed_type(std::string_view signed_text) {
         return std::nullopt;
     }
     return type;
+}
+
+int dgi_type_of(Context& context, std::string_view DocuTip, std::string_view DocuXML) {
+    const auto signed_as = signed_type(DocuXML);
+    return signed_as ? *signed_as : pgete2(context, DocuTip);
 }
 
 bool has_cfe_class(std::string_view DocuTip) {

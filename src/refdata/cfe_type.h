@@ -1,6 +1,6 @@
-// What a document is signed as. The CFE builder signs it so, and the daily report and a later envelope take
-// the type from the CFE that was signed, both from here, so that neither can declare a document under another
-// type than DGI received.
+// What a document is signed as. The CFE builder signs it so, and the daily report, a later envelope and the
+// questions to DGI take the type from the CFE that was signed, all from here, so that none can declare or ask
+// for a document under another type than DGI received.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "documents/cfe.h"
+#include "platform/context.h"
 
 namespace demonio {
 
@@ -30,6 +31,10 @@ inline constexpr std::int64_t numbers_per_type = 10'000'000;
 /// envelope or a CFE), so a later change of VDTIPO can't change it. DGI's answers that follow the CFE play no
 /// part. Nothing when the text holds no CFE, or one whose TipoCFE is not a type of DGI's.
 [[nodiscard]] std::optional<int> signed_type(std::string_view signed_text);
+
+/// The type that DGI knows a document by: the one it was signed as when `DocuXML` holds its CFE, or else
+/// VDTIPO's (`pgete2`), which a document that is yet to be signed, or that this system never signed, goes by.
+[[nodiscard]] int dgi_type_of(Context& context, std::string_view DocuTip, std::string_view DocuXML);
 
 /// Whether a DocuTip is of a kind that becomes a CFE at all: an invoice, a note, a remittance or a
 /// withholding receipt, by its first characters.

@@ -4,7 +4,7 @@
 
 #include "base/text.h"
 #include "base/xml_text.h"
-#include "refdata/document_types.h"
+#include "refdata/cfe_type.h"
 #include "reporting/direct_query.h"
 #include "reporting/token_query.h"
 #include "signing/certificate.h"
@@ -53,8 +53,8 @@ bool too_early(Clock& clock, const SentDocument& document) {
 
 void follow_by_token(Context& context, SentDocument& document, const std::string& query) {
     show_query(context.person, document.key);
-    const auto verdicts =
-        ask_by_token(context, query, peqdgi(context, document.key.DocuTip), document.key.DocuNro);
+    const int dgi_type = dgi_type_of(context, document.key.DocuTip, document.DocuXML);
+    const auto verdicts = ask_by_token(context, query, dgi_type, document.key.DocuNro);
     const auto verdict = std::ranges::find_if(verdicts, [&](const CfeVerdict& candidate) {
         return document.DocuFirmaT.starts_with(left(candidate.TmstCFE, 20));
     });

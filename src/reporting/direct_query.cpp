@@ -5,6 +5,7 @@
 #include "base/text.h"
 #include "base/xml_text.h"
 #include "refdata/audit.h"
+#include "refdata/cfe_type.h"
 #include "refdata/document_types.h"
 #include "reporting/token_query.h"
 #include "signing/certificate.h"
@@ -99,7 +100,7 @@ std::string pconsultacfe(Context& context, const DocumentKey& key) {
     if (is_blank(pgetcertemp(context))) {
         return {};
     }
-    const int dgi_type = pgete2(context, key.DocuTip);
+    const int dgi_type = dgi_type_of(context, key.DocuTip, stored_xml(context.store, key));
     if (dgi_type < lowest_cfe_type) {
         return {};
     }

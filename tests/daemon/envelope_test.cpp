@@ -161,6 +161,20 @@ TEST_F(Envelopes, ABatchOf250IsAcceptedAndTheNextDocumentWaits) {
     EXPECT_THAT(names_in("EFACTUR"), ElementsAre(name("0906")));
 }
 
+TEST_F(Envelopes, ABatchTakesACfeSignedBeforeByTheTypeThatItWasSignedAs) {
+    const DocumentKey key = ticket(1);
+    ASSERT_EQ(pcargacfe3(context, key).error, BatchCfeResult::done);
+    sql("UPDATE VDTIPO SET VDocuDGI = 111 WHERE VDTiTip = 'FCTKE'");
+
+    psobredgi(context, clock.today(), "eFac");
+    EXPECT_THAT(names_in("EFACTUR"), IsEmpty());
+    psobredgi(context, clock.today(), "eTck");
+    EXPECT_THAT(valid_envelope("1000"), HasSubstr(column(key, "DocuXML") + "\n</EnvioCFE>"));
+    EXPECT_EQ(column(key, "DocuStatDG, DocuSobre"), "1|20250312_1000");
+    EXPECT_EQ(pdaemdgi2(context), OutboxResult::done);
+    EXPECT_EQ(dgi.cfe_state({101, "A", 1}), "AE");
+}
+
 TEST_F(Envelopes, ABatchThatCannotBeWrittenMarksNoRowAndIsPackedAgain) {
     const DocumentKey key = ticket(1);
     const Date issued = clock.today() - 1;

@@ -12,6 +12,11 @@ constexpr char refused_repeat[] = "<CFE></CFE>\r\n<MotivosRechazo><Motivo>S08</M
 constexpr char motives[] =
     "<Motivo>E14</Motivo><Glosa>Irregularidades detectadas</Glosa><Detalle>Rechazado a pedido</Detalle>";
 
+/// An e-Ticket as it was signed: DGI knows it as a 101 whatever VDTIPO says later.
+constexpr char signed_ticket[] =
+    "<CFE><eTck><Encabezado><IdDoc><TipoCFE>101</TipoCFE></IdDoc></Encabezado></eTck></CFE>";
+constexpr char remap_to_invoice[] = "UPDATE VDTIPO SET VDocuDGI = 111 WHERE VDTiTip = 'FCTKE'";
+
 class FollowUp : public ::testing::TestWithParam<Database>, public ReportingBusiness {
 protected:
     FollowUp() : ReportingBusiness(GetParam()) {}
@@ -51,6 +56,36 @@ TEST_P(FollowUp, RecordsTheVerdictAndTakesASecondOpinionOnARejection) {
         EXPECT_EQ(stored(number, "DocuStatDG, DocuIdResp"), fmt::format("{}|{}", one.state, id));
         EXPECT_TRUE(stored(number, "DocuXML") == xml + one.appended);
     }
+}
+
+TEST_F(CfeState, TheTokenAnswerIsReadByTheTypeThatTheCfeWasSignedAs) {
+    const std::string accepted = deliver(1, "AE", "AE");
+    const std::string rejected_but_there = deliver(2, "BE", "AE");
+    add_ticket(1, 1, signed_ticket + accepted);
+    add_ticket(2, 1, signed_ticket + rejected_but_there);
+    sql(remap_to_invoice);
+
+    pdaemdgi3(context, ticket(1));
+    pdaemdgi3(context, ticket(2));
+
+    EXPECT_EQ(stored(1, "DocuStatDG, DocuIdResp"), "2|" + value_of(accepted, "IdReceptor"));
+    EXPECT_EQ(stored(2, "DocuStatDG, DocuIdResp"), "2|" + value_of(rejected_but_there, "IdReceptor"));
+}
+
+TEST_F(CfeState, DgiIsAskedDirectlyForTheTypeThatTheCfeWasSignedAsAndElseForVdtiposType) {
+    deliver(1, "AE", "AE");
+    deliver(2, "AE", "AE");
+    deliver(3, "AE", "AE");
+    add_ticket(1, 1, signed_ticket);
+    add_ticket(2, -2, signed_ticket);
+    add_ticket(3, -2);  // whose CFE this system never signed
+    sql(remap_to_invoice);
+
+    pdaemdgi3(context, ticket(1));
+    EXPECT_EQ(pajudgi(context, ticket(2)).result, AdjustmentResult::now_accepted);
+    EXPECT_EQ(pajudgi(context, ticket(3)).result, AdjustmentResult::unknown_to_dgi);
+
+    EXPECT_EQ(query("SELECT DocuStatDG FROM DOCUME ORDER BY DocuNro"), "2\n2\n-2");
 }
 
 TEST_P(FollowUp, AnIdThatTheColumnCannotHoldIsLeftOut) {
