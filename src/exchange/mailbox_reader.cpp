@@ -77,9 +77,11 @@ private:
         return fingerprint(login_.host + '\n' + login_.user + '\n' + id);
     }
 
-    /// Without a date in its headers, a mail counts from the day on which it was first saved.
+    /// A mail counts from the day of its headers, but never from one after the day on which it was first
+    /// saved, which is also the day of a mail without a date: a date in the future would keep it in the
+    /// mailbox for good.
     [[nodiscard]] Date day_of(const std::optional<Clock::Instant>& received) const {
-        return received ? context_.clock.local_time(*received).date : today_;
+        return received ? std::min(context_.clock.local_time(*received).date, today_) : today_;
     }
 
     void save(const std::string& id) {
@@ -134,8 +136,9 @@ private:
         if (const auto headers = session_->headers(id)) {
             const std::string sender = shown_sender(*headers);
             text += sender.empty() ? "" : ", de " + sender;
+            // As the mail gives it, for a person to find it by.
             const auto received = receipt_of(*headers);
-            text += received ? ", del " + short_date(day_of(received)) : "";
+            text += received ? ", del " + short_date(context_.clock.local_time(*received).date) : "";
         }
         return text;
     }

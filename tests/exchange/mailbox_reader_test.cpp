@@ -218,15 +218,17 @@ TEST_F(MailboxReader, AMailThatCannotBeReadIsKeptWholeAndLeavesLikeASavedOne) {
         "multipart/mixed\r\n\r\nsob\r\n",
         "Subject: profundo\r\nReceived: by a; 1 Mar 2025 10:00:00 -0300\r\n" +
             strt(std::string(60, '*'), "*", "Content-Type: message/rfc822\r\n\r\n") + "hola\r\n",
-        "Subject: sin fecha\r\nContent-Type: multipart/mixed\r\n\r\nsob\r\n"};
+        "Subject: sin fecha\r\nContent-Type: multipart/mixed\r\n\r\nsob\r\n",
+        "Subject: futuro\r\nDate: 1 Jan 2199 00:00:00 +0000\r\nContent-Type: multipart/mixed\r\n\r\nsob\r\n"};
     for (const std::string& raw : unreadable) {
         arrive(raw);
     }
     arrive(mail_of("good", 12, {{"sob.xml", envelope}}));
+    arrive("Subject: futuro legible\r\nDate: 1 Jan 2199 00:00:00 +0000\r\n\r\nHola\r\n");
 
     pass();
 
-    EXPECT_THAT(subjects_left(), ElementsAre("sin fecha"));
+    EXPECT_THAT(subjects_left(), ElementsAre("futuro", "futuro legible", "sin fecha"));
     EXPECT_EQ(answers("M_"), 1);
     const auto kept = files.list("EFACTUR\\RECIBIDS", "correo_ilegible_*.eml");
     std::vector<std::string> texts;
@@ -235,18 +237,19 @@ TEST_F(MailboxReader, AMailThatCannotBeReadIsKeptWholeAndLeavesLikeASavedOne) {
         EXPECT_TRUE(person.saw("Correo ilegible guardado en RECIBIDS como " + file.name));
     }
     EXPECT_THAT(texts, UnorderedElementsAre(EndsWith(unreadable[0]), EndsWith(unreadable[1]),
-                                            EndsWith(unreadable[2])));
+                                            EndsWith(unreadable[2]), EndsWith(unreadable[3])));
 
-    // The one without a date counts from the day on which it was kept, and is not downloaded again.
+    // Those without a date, or with one in the future, count from the day on which they were kept, and are
+    // not downloaded again.
     const int downloads = watcher.downloads;
     clock.set("2025-03-13 23:59:00");
     pass();
-    EXPECT_THAT(subjects_left(), ElementsAre("sin fecha"));
+    EXPECT_THAT(subjects_left(), ElementsAre("futuro", "futuro legible", "sin fecha"));
     clock.set("2025-03-14 00:00:00");
     pass();
     EXPECT_THAT(box.mails(), IsEmpty());
     EXPECT_EQ(watcher.downloads, downloads);
-    EXPECT_THAT(files.list("EFACTUR\\RECIBIDS", "*.eml"), SizeIs(3));
+    EXPECT_THAT(files.list("EFACTUR\\RECIBIDS", "*.eml"), SizeIs(4));
 }
 
 TEST_F(MailboxReader, OnlyAMailAboveTheLargestSizeStays) {
