@@ -9,6 +9,11 @@
 namespace demonio {
 namespace {
 
+/// The name under which the whole text of a mail that cannot be read is saved.
+std::string unreadable_name(const std::string& key) {
+    return "correo_ilegible_" + key + ".eml";
+}
+
 /// A bounce, or a mail that exists to carry an envelope or an acknowledgement.
 bool is_spent_once_saved(const IncomingMail& mail) {
     const std::string start =
@@ -112,12 +117,7 @@ private:
     /// Its whole text is saved as its one attachment, under a name that no step takes up, so that the mail
     /// can leave the mailbox like any other.
     bool keep_unreadable(const std::string& id, const std::string& raw) {
-        const std::string name = "correo_ilegible_" + key_of(id) + ".eml";
-        if (!saved_.save(key_of(id), {day_of(receipt_of(raw))}, {{name, raw}})) {
-            return false;
-        }
-        context_.person.warning("Correo ilegible guardado en RECIBIDS como " + name);
-        return true;
+        return saved_.save(key_of(id), {day_of(receipt_of(raw))}, {{unreadable_name(key_of(id)), raw}});
     }
 
     /// Such a mail stays in the mailbox, for a person to deal with.
@@ -181,7 +181,13 @@ MailboxResult read_mailbox(Context& context) {
     if (!account) {
         return MailboxResult::no_account;
     }
-    auto saved = SavedMails::load(context.files, folders);
+    // Another file may hold the name, and a failure may leave the renaming to a later pass.
+    const auto tell_where_unreadable_mail_went = [&context](const PublishedFile& file) {
+        if (file.name == unreadable_name(file.origin)) {
+            context.person.warning("Correo ilegible guardado en RECIBIDS como " + file_name_of(file.path));
+        }
+    };
+    auto saved = SavedMails::load(context.files, folders, tell_where_unreadable_mail_went);
     if (!saved) {
         context.person.warning(
             with_failure(context.files, "No se pudo leer el registro de correos recibidos"));

@@ -3,6 +3,7 @@
 #include <fmt/core.h>
 
 #include "base/text.h"
+#include "exchange/drafts.h"
 #include "exchange/received_envelopes.h"
 #include "platform/mime.h"
 #include "sandbox/supplier.h"
@@ -250,6 +251,37 @@ TEST_F(MailboxReader, AMailThatCannotBeReadIsKeptWholeAndLeavesLikeASavedOne) {
     EXPECT_THAT(box.mails(), IsEmpty());
     EXPECT_EQ(watcher.downloads, downloads);
     EXPECT_THAT(files.list("EFACTUR\\RECIBIDS", "*.eml"), SizeIs(4));
+}
+
+TEST_F(MailboxReader, TheLineNamesTheFileThatHoldsTheTextOfAnUnreadableMail) {
+    const std::string broken =
+        "Subject: roto\r\nDate: 1 Mar 2025 10:00:00 -0300\r\nContent-Type: multipart/mixed\r\n\r\nsob\r\n";
+    const std::vector<std::string> texts{broken, broken + "otra vez\r\n"};
+    for (const std::string& text : texts) {
+        arrive(text);
+    }
+    std::vector<std::string> names;
+    for (const std::string& id : mail.open_mailbox(box.login)->list()) {
+        names.push_back("correo_ilegible_" + fingerprint(box.login.host + '\n' + box.login.user + '\n' + id) +
+                        ".eml");
+    }
+    const auto inbox = folder.path() / "EFACTUR/RECIBIDS";
+    // As a server that reuses ids, or a restore of the folder, leaves them.
+    folder.put("EFACTUR/RECIBIDS/" + names.at(0), "otro");
+    std::filesystem::create_directory(inbox / names.at(1));  // the text stays a draft for now
+
+    pass();
+    std::filesystem::remove(inbox / names[1]);
+    folder.put("EFACTUR/RECIBIDS/" + names[1], "otro");
+    pass();
+
+    for (std::size_t index = 0; index < names.size(); ++index) {
+        const std::string kept = numbered_name(names[index], 2);
+        EXPECT_TRUE(person.saw("Correo ilegible guardado en RECIBIDS como " + kept)) << kept;
+        EXPECT_FALSE(person.saw("como " + names[index])) << names[index];
+        EXPECT_THAT(readstringfromfile(files, "EFACTUR\\RECIBIDS\\" + kept), EndsWith(texts[index]));
+    }
+    EXPECT_THAT(box.mails(), IsEmpty());
 }
 
 TEST_F(MailboxReader, OnlyAMailAboveTheLargestSizeStays) {
