@@ -97,6 +97,9 @@ private:
         }
         const auto raw = session_->receive(id);
         if (!raw) {
+            if (context_.person.stop_requested()) {
+                return;
+            }
             context_.person.status("El Demonio está Consultando Bandeja de Entrada ..");
             // Nothing of it can be kept, so it stays; the operator may have to deal with it by hand.
             context_.person.warning(described(id, size) +

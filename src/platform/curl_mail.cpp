@@ -25,7 +25,8 @@ Protocol pop3_for(MailSecurity tls) {
     return tls == MailSecurity::implicit ? Protocol{"pop3s", 995} : Protocol{"pop3", 110};
 }
 
-/// The time limit is one without progress, so that a large mail can take as long as a slow link needs.
+/// The time limit is one without progress, or with too little, so that a large mail can take as long as a
+/// slow but working link needs.
 void prepare(CurlHandle& curl, const Settings::MailServer& settings, Protocol protocol, int port,
              const std::string& host, std::string_view path = {}) {
     curl.prepare({.url = fmt::format("{}://{}:{}/{}", protocol.scheme, host,
@@ -78,10 +79,10 @@ int refuse_connection(void* /*unused*/, curl_socket_t /*socket*/, curlsocktype /
 class Pop3Session final : public MailboxSession {
 public:
     Pop3Session(const Settings::MailServer& settings, MailLogin login, std::function<void()> while_waiting,
-                TlsWarnings& tls_warnings)
+                std::function<bool()> stop_requested, TlsWarnings& tls_warnings)
         : settings_(settings),
           login_(std::move(login)),
-          curl_(std::move(while_waiting)),
+          curl_(std::move(while_waiting), std::move(stop_requested)),
           tls_warnings_(tls_warnings) {}
 
     bool connect() {
@@ -167,10 +168,11 @@ private:
 }  // namespace
 
 CurlMail::CurlMail(const Settings::MailServer& settings, std::function<void()> while_waiting,
-                   std::function<void(std::string_view)> warn)
+                   std::function<void(std::string_view)> warn, std::function<bool()> stop_requested)
     : settings_(settings),
       while_waiting_(std::move(while_waiting)),
-      tls_warnings_(std::make_unique<TlsWarnings>(std::move(warn))) {}
+      tls_warnings_(std::make_unique<TlsWarnings>(std::move(warn))),
+      stop_requested_(std::move(stop_requested)) {}
 
 CurlMail::~CurlMail() = default;
 
@@ -180,7 +182,7 @@ Delivery CurlMail::send(const MailLogin& login, const std::string& from, const s
     recipients.add(to);
     bool logged_in = false;
 
-    CurlHandle curl(while_waiting_);
+    CurlHandle curl(while_waiting_, stop_requested_);
     prepare(curl, settings_, smtp_for(settings_.tls), settings_.smtp_port, login.host);
     if (login.authenticate) {
         set_credentials(curl, login);
@@ -199,7 +201,8 @@ Delivery CurlMail::send(const MailLogin& login, const std::string& from, const s
 }
 
 std::unique_ptr<MailboxSession> CurlMail::open_mailbox(const MailLogin& login) {
-    auto session = std::make_unique<Pop3Session>(settings_, login, while_waiting_, *tls_warnings_);
+    auto session =
+        std::make_unique<Pop3Session>(settings_, login, while_waiting_, stop_requested_, *tls_warnings_);
     return session->connect() ? std::move(session) : nullptr;
 }
 

@@ -39,7 +39,8 @@ public:
     [[nodiscard]] virtual bool remove(const std::string& id) = 0;
 };
 
-/// SMTP and POP3. No operation throws, and each fails once it has waited too long without progress.
+/// SMTP and POP3. No operation throws. Each fails once it has waited too long without progress, or has moved
+/// less than 1 KB a second for as long.
 class Mail {
 public:
     virtual ~Mail() = default;

@@ -9,12 +9,15 @@
 #include "sandbox/supplier.h"
 #include "standin/mailbox.h"
 #include "support/faults.h"
+#include "support/links.h"
 #include "support/trader.h"
 
 namespace demonio {
 namespace {
 
 using namespace ::testing;
+using namespace std::chrono_literals;
+using std::chrono::steady_clock;
 
 /// Counts the downloads, fails those of the mails that contain "UNLUCKY" and the deletions when told to, and
 /// calls a mail huge when its subject says so.
@@ -64,6 +67,15 @@ std::string mail_of(const std::string& subject, int day_of_march,
         raw += fmt::format("--b\nContent-Disposition: attachment; filename=\"{}\"\n\n{}\n", name, bytes);
     }
     return strt(raw + "--b--\n", "\n", crlf);
+}
+
+/// At least `size` bytes of lines, as an attachment that makes a mail long.
+std::string filler(std::size_t size) {
+    std::string lines;
+    while (lines.size() < size) {
+        lines += std::string(77, 'x') + '\n';
+    }
+    return lines;
 }
 
 class MailboxReader : public Test, public Trader {
@@ -282,6 +294,33 @@ TEST_F(MailboxReader, TheLineNamesTheFileThatHoldsTheTextOfAnUnreadableMail) {
         EXPECT_THAT(readstringfromfile(files, "EFACTUR\\RECIBIDS\\" + kept), EndsWith(texts[index]));
     }
     EXPECT_THAT(box.mails(), IsEmpty());
+}
+
+// A stop while a mail comes in over a link that trickles it.
+TEST_F(MailboxReader, AStopEndsTheSweepAndLeavesTheMailThatWasComingInForTheNextStart) {
+    arrive(mail_of("first", 12, {{"sob1.xml", envelope}}));
+    arrive(mail_of("second", 12, {{"sob2.xml", envelope}, {"a.pdf", filler(300'000)}}));
+    const standin::TcpServer trickling = trickling_link(settings.mail.pop3_port, 100'000);
+    settings.mail.pop3_port = trickling.port();
+    settings.mail.timeout_s = 600;
+    const auto stop_at = steady_clock::now() + 1s;
+    CurlMail closing_mail(settings.mail, {}, {},
+                          [&] { return person.stop = person.stop || steady_clock::now() >= stop_at; });
+    Context closing{settings, host, clock, person, store, files, web, closing_mail, context._xCryptoPub};
+
+    pdaemdgi8(closing);
+
+    EXPECT_LT(steady_clock::now() - stop_at, 1s);
+    EXPECT_THAT(received(), ElementsAre("sob1.xml"));
+    EXPECT_EQ(std::ranges::count(readstringfromfile(files, "EFACTUR\\.casilla"), '\n'), 1);
+    EXPECT_THAT(person.statuses, ElementsAre("El Demonio está Consultando Bandeja de Entrada"));
+
+    person.stop = false;
+    settings.mail = real_mail_servers();
+    pass();
+    EXPECT_THAT(box.mails(), IsEmpty());
+    EXPECT_THAT(received(), ElementsAre("a.pdf"));
+    EXPECT_EQ(answers("M_"), 2);
 }
 
 TEST_F(MailboxReader, OnlyAMailAboveTheLargestSizeStays) {
