@@ -29,7 +29,7 @@ public:
 
     void collect() {
         for (const std::string& id : log_in()) {
-            if (context_.person.stop_requested()) {
+            if (!goes_on()) {
                 break;
             }
             if (!saved_.knows(key_of(id))) {
@@ -45,7 +45,7 @@ public:
 
     void clean() {
         for (const std::string& id : log_in()) {
-            if (context_.person.stop_requested()) {
+            if (!goes_on()) {
                 break;
             }
             if (is_old_and_safe(id)) {
@@ -58,6 +58,24 @@ public:
     [[nodiscard]] MailboxResult result() const { return result_; }
 
 private:
+    /// False when the sweep is to end at once: the mails that are left wait for the next pass. A lost
+    /// connection is told of once.
+    bool goes_on() {
+        if (context_.person.stop_requested()) {
+            return false;
+        }
+        if (session_->connected()) {
+            return true;
+        }
+        if (!connection_lost_) {
+            connection_lost_ = true;
+            context_.person.warning(
+                "Se perdió la conexión con la Bandeja de Entrada; los correos que quedan se leerán en la "
+                "próxima pasada");
+        }
+        return false;
+    }
+
     /// The ids of the mails; none when the log-in fails.
     std::vector<std::string> log_in() {
         if (context_.person.stop_requested()) {
@@ -97,7 +115,7 @@ private:
         }
         const auto raw = session_->receive(id);
         if (!raw) {
-            if (context_.person.stop_requested()) {
+            if (!goes_on()) {
                 return;
             }
             context_.person.status("El Demonio está Consultando Bandeja de Entrada ..");
@@ -176,6 +194,7 @@ private:
     const Date today_;
     std::unique_ptr<MailboxSession> session_;
     MailboxResult result_ = MailboxResult::done;
+    bool connection_lost_ = false;
 };
 
 MailboxResult read_mailbox(Context& context) {

@@ -112,6 +112,8 @@ public:
         return true;
     }
 
+    [[nodiscard]] bool connected() const override { return connected_; }
+
     std::vector<std::string> list() override {
         std::vector<std::string> ids;
         std::ranges::transform(mails_, std::back_inserter(ids), &Entry::id);
@@ -123,7 +125,12 @@ public:
         return mail != mails_.end() ? mail->size : 0;
     }
 
-    std::optional<std::string> receive(const std::string& id) override { return run("RETR", id); }
+    /// A server ends a mail with a line of its own and keeps the connection, but libcurl takes a hang-up for
+    /// the end as well. So a mail counts only when the connection is still there after it.
+    std::optional<std::string> receive(const std::string& id) override {
+        auto mail = run("RETR", id);
+        return mail && command("NOOP", "") ? mail : std::nullopt;
+    }
     // The headers and no line of the body: "TOP 3 0".
     std::optional<std::string> headers(const std::string& id) override { return run("TOP", id, "%200"); }
     bool remove(const std::string& id) override { return run("DELE", id).has_value(); }
@@ -142,19 +149,24 @@ private:
     }
 
     /// `arguments` follow the mail's number in the URL, and so are encoded.
-    std::optional<std::string> run(const std::string& command, const std::string& id,
+    std::optional<std::string> run(const std::string& name, const std::string& id,
                                    std::string_view arguments = "") {
         const auto mail = std::ranges::find(mails_, id, &Entry::id);
         if (mail == mails_.end()) {
             return std::nullopt;
         }
-        prepare_command(command.c_str(), std::to_string(mail->number).append(arguments));
-        curl_.set(CURLOPT_NOBODY, command == "DELE" ? 1L : 0L);
+        return command(name, std::to_string(mail->number).append(arguments));
+    }
+
+    /// On the connection of the listing, which is made again when the command fails.
+    std::optional<std::string> command(const std::string& name, const std::string& argument) {
+        prepare_command(name.c_str(), argument);
+        curl_.set(CURLOPT_NOBODY, name == "DELE" || name == "NOOP" ? 1L : 0L);
         curl_.set(CURLOPT_SOCKOPTFUNCTION, refuse_connection);
         if (curl_.perform() == CURLE_OK) {
             return curl_.take_answer();
         }
-        connect();
+        connected_ = connect();
         return std::nullopt;
     }
 
@@ -163,6 +175,7 @@ private:
     CurlHandle curl_;
     TlsWarnings& tls_warnings_;
     std::vector<Entry> mails_;
+    bool connected_ = true;  // a session that can't connect is never handed out
 };
 
 }  // namespace

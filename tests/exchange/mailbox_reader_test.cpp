@@ -25,6 +25,7 @@ struct WatchedMail final : Mail {
     struct Session final : MailboxSession {
         Session(WatchedMail& mail, std::unique_ptr<MailboxSession> session)
             : owner(mail), real(std::move(session)) {}
+        bool connected() const override { return real->connected(); }
         std::vector<std::string> list() override { return real->list(); }
         std::size_t size(const std::string& id) override {
             return contains(headers(id).value_or(""), "Subject: huge") ? largest_mail + 1 : real->size(id);
@@ -321,6 +322,27 @@ TEST_F(MailboxReader, AStopEndsTheSweepAndLeavesTheMailThatWasComingInForTheNext
     EXPECT_THAT(box.mails(), IsEmpty());
     EXPECT_THAT(received(), ElementsAre("a.pdf"));
     EXPECT_EQ(answers("M_"), 2);
+}
+
+TEST_F(MailboxReader, ALostConnectionEndsTheSweepWithOneWarningAndTheMailsWait) {
+    for (const std::string number : {"1", "2", "3"}) {
+        arrive(mail_of(number, 12, {{"sob" + number + ".xml", envelope}, {"a.pdf", filler(50'000)}}));
+    }
+    const standin::TcpServer breaking = breaking_link(settings.mail.pop3_port, 30'000);
+    settings.mail.pop3_port = breaking.port();
+
+    EXPECT_EQ(pdaemdgi8(context), MailboxResult::login_failed);
+
+    EXPECT_THAT(
+        person.statuses,
+        ElementsAre("El Demonio está Consultando Bandeja de Entrada",
+                    "Se perdió la conexión con la Bandeja de Entrada; los correos que quedan se leerán "
+                    "en la próxima pasada"));
+    EXPECT_THAT(received(), IsEmpty());
+    settings.mail = real_mail_servers();
+    pass();
+    EXPECT_THAT(box.mails(), IsEmpty());
+    EXPECT_EQ(answers("M_"), 3);
 }
 
 TEST_F(MailboxReader, OnlyAMailAboveTheLargestSizeStays) {

@@ -171,16 +171,31 @@ TEST_F(RealMail, ATrickleFailsLikeAStallAndAStopEndsATransferAtOnce) {
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(session->receive(id));
     EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
+    EXPECT_TRUE(session->connected());
 
     settings.timeout_s = 600;
     stop_at = std::chrono::steady_clock::now() + 1s;
     EXPECT_FALSE(session->receive(id));
     EXPECT_LT(std::chrono::steady_clock::now() - stop_at, 500ms);
+    EXPECT_FALSE(session->connected());
     EXPECT_FALSE(mail.open_mailbox(box.login));
 
     stop_at = std::chrono::steady_clock::time_point::max();
     settings = real_mail_servers();
     EXPECT_THAT(mail.open_mailbox(box.login)->list(), ElementsAre(id));
+}
+
+// As a server that goes away in the middle of a mail does.
+TEST_F(RealMail, AMailCutShortByAHangUpIsNoMailAndASessionThatCannotConnectAgainEnds) {
+    ASSERT_EQ(send(long_mail()), Delivery::sent);
+    const standin::TcpServer breaking = breaking_link(settings.pop3_port, 20'000);
+    settings.pop3_port = breaking.port();
+    auto session = mail.open_mailbox(box.login);
+    ASSERT_TRUE(session);
+    const std::string id = session->list().at(0);
+
+    EXPECT_FALSE(session->receive(id));
+    EXPECT_FALSE(session->connected());
 }
 
 }  // namespace

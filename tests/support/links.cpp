@@ -1,7 +1,9 @@
 #include "support/links.h"
 
+#include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <thread>
 
 #include <netinet/in.h>
@@ -14,6 +16,7 @@ namespace {
 using namespace std::chrono_literals;
 
 struct Connection {
+    int number;  // from 1
     std::chrono::steady_clock::time_point start;
     std::size_t carried = 0;  // of the server's bytes
 };
@@ -22,8 +25,9 @@ struct Connection {
 using Carry = std::function<bool(standin::Connection& client, std::string_view bytes, const Connection&)>;
 
 standin::TcpServer relay(int server_port, Carry carry) {
+    auto connections = std::make_shared<std::atomic<int>>(0);
     return {0, [=](standin::Connection& client) {
-                Connection link{std::chrono::steady_clock::now()};
+                Connection link{++*connections, std::chrono::steady_clock::now()};
                 const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
                 const sockaddr_in address{AF_INET, htons(server_port), {htonl(INADDR_LOOPBACK)}};
                 if (connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
@@ -76,6 +80,14 @@ standin::TcpServer trickling_link(int server_port, std::size_t at_once) {
         }
         return true;
     });
+}
+
+standin::TcpServer breaking_link(int server_port, std::size_t cut_after) {
+    return relay(server_port,
+                 [=](standin::Connection& client, std::string_view bytes, const Connection& link) {
+                     return link.number == 1 && client.write(bytes.substr(0, cut_after - link.carried)) &&
+                            link.carried + bytes.size() < cut_after;
+                 });
 }
 
 }  // namespace demonio

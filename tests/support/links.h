@@ -15,4 +15,7 @@ namespace demonio {
 /// looks like a pause. A minute after the connection began, it hangs up.
 [[nodiscard]] standin::TcpServer trickling_link(int server_port, std::size_t at_once);
 
+/// Hangs up once it has carried `cut_after` bytes of its first connection, and at once on every later one.
+[[nodiscard]] standin::TcpServer breaking_link(int server_port, std::size_t cut_after);
+
 }  // namespace demonio
