@@ -28,7 +28,8 @@ int run(Clock& clock, Files& files, Operator& person, const std::function<void(C
     const Host host = Host::this_computer();
     OdbcDataStore store(settings.database, keep_responsive);
     CurlWebService web(settings, keep_responsive, warn);
-    CurlMail mail(settings.mail, keep_responsive, warn);
+    // A stop does not wait for a mail, which is fetched or sent again at the next start.
+    CurlMail mail(settings.mail, keep_responsive, warn, [&person] { return person.stop_requested(); });
     Context context{settings, host, clock, person, store, files, web, mail};
     attach(context);
     return run_daemon(context);

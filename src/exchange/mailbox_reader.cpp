@@ -9,6 +9,11 @@
 namespace demonio {
 namespace {
 
+/// The name under which the whole text of a mail that cannot be read is saved.
+std::string unreadable_name(const std::string& key) {
+    return "correo_ilegible_" + key + ".eml";
+}
+
 /// A bounce, or a mail that exists to carry an envelope or an acknowledgement.
 bool is_spent_once_saved(const IncomingMail& mail) {
     const std::string start =
@@ -24,7 +29,7 @@ public:
 
     void collect() {
         for (const std::string& id : log_in()) {
-            if (context_.person.stop_requested()) {
+            if (!goes_on()) {
                 break;
             }
             if (!saved_.knows(key_of(id))) {
@@ -40,7 +45,7 @@ public:
 
     void clean() {
         for (const std::string& id : log_in()) {
-            if (context_.person.stop_requested()) {
+            if (!goes_on()) {
                 break;
             }
             if (is_old_and_safe(id)) {
@@ -53,6 +58,24 @@ public:
     [[nodiscard]] MailboxResult result() const { return result_; }
 
 private:
+    /// False when the sweep is to end at once: the mails that are left wait for the next pass. A lost
+    /// connection is told of once.
+    bool goes_on() {
+        if (context_.person.stop_requested()) {
+            return false;
+        }
+        if (session_->connected()) {
+            return true;
+        }
+        if (!connection_lost_) {
+            connection_lost_ = true;
+            context_.person.warning(
+                "Se perdió la conexión con la Bandeja de Entrada; los correos que quedan se leerán en la "
+                "próxima pasada");
+        }
+        return false;
+    }
+
     /// The ids of the mails; none when the log-in fails.
     std::vector<std::string> log_in() {
         if (context_.person.stop_requested()) {
@@ -77,9 +100,11 @@ private:
         return fingerprint(login_.host + '\n' + login_.user + '\n' + id);
     }
 
-    /// Without a date in its headers, a mail counts from the day on which it was first saved.
+    /// A mail counts from the day of its headers, but never from one after the day on which it was first
+    /// saved, which is also the day of a mail without a date: a date in the future would keep it in the
+    /// mailbox for good.
     [[nodiscard]] Date day_of(const std::optional<Clock::Instant>& received) const {
-        return received ? context_.clock.local_time(*received).date : today_;
+        return received ? std::min(context_.clock.local_time(*received).date, today_) : today_;
     }
 
     void save(const std::string& id) {
@@ -90,6 +115,9 @@ private:
         }
         const auto raw = session_->receive(id);
         if (!raw) {
+            if (!goes_on()) {
+                return;
+            }
             context_.person.status("El Demonio está Consultando Bandeja de Entrada ..");
             // Nothing of it can be kept, so it stays; the operator may have to deal with it by hand.
             context_.person.warning(described(id, size) +
@@ -110,12 +138,7 @@ private:
     /// Its whole text is saved as its one attachment, under a name that no step takes up, so that the mail
     /// can leave the mailbox like any other.
     bool keep_unreadable(const std::string& id, const std::string& raw) {
-        const std::string name = "correo_ilegible_" + key_of(id) + ".eml";
-        if (!saved_.save(key_of(id), {day_of(receipt_of(raw))}, {{name, raw}})) {
-            return false;
-        }
-        context_.person.warning("Correo ilegible guardado en RECIBIDS como " + name);
-        return true;
+        return saved_.save(key_of(id), {day_of(receipt_of(raw))}, {{unreadable_name(key_of(id)), raw}});
     }
 
     /// Such a mail stays in the mailbox, for a person to deal with.
@@ -134,8 +157,9 @@ private:
         if (const auto headers = session_->headers(id)) {
             const std::string sender = shown_sender(*headers);
             text += sender.empty() ? "" : ", de " + sender;
+            // As the mail gives it, for a person to find it by.
             const auto received = receipt_of(*headers);
-            text += received ? ", del " + short_date(day_of(received)) : "";
+            text += received ? ", del " + short_date(context_.clock.local_time(*received).date) : "";
         }
         return text;
     }
@@ -170,6 +194,7 @@ private:
     const Date today_;
     std::unique_ptr<MailboxSession> session_;
     MailboxResult result_ = MailboxResult::done;
+    bool connection_lost_ = false;
 };
 
 MailboxResult read_mailbox(Context& context) {
@@ -178,7 +203,13 @@ MailboxResult read_mailbox(Context& context) {
     if (!account) {
         return MailboxResult::no_account;
     }
-    auto saved = SavedMails::load(context.files, folders);
+    // Another file may hold the name, and a failure may leave the renaming to a later pass.
+    const auto tell_where_unreadable_mail_went = [&context](const PublishedFile& file) {
+        if (file.name == unreadable_name(file.origin)) {
+            context.person.warning("Correo ilegible guardado en RECIBIDS como " + file_name_of(file.path));
+        }
+    };
+    auto saved = SavedMails::load(context.files, folders, tell_where_unreadable_mail_went);
     if (!saved) {
         context.person.warning(
             with_failure(context.files, "No se pudo leer el registro de correos recibidos"));

@@ -15,8 +15,9 @@ enum class MailboxResult {
 /// Saves the attachments of the company's mail into RECIBIDS, once for each mail, and the whole text of a
 /// mail that cannot be read. Then it deletes the mails that brought an envelope or an acknowledgement, those
 /// of a postmaster, and those from before yesterday, but never one whose content is not on the disk. A mail
-/// above `largest_mail` is left in the mailbox with a warning. Gives the outcome of the last deletion or
-/// failed log-in.
+/// above `largest_mail` is left in the mailbox with a warning. A stop request, or a connection that is lost
+/// for good, ends a sweep, and the mails that are left wait for the next pass. Gives the outcome of the last
+/// deletion or failed log-in.
 MailboxResult pdaemdgi8(Context& context);
 
 }  // namespace demonio

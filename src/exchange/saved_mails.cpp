@@ -10,11 +10,16 @@
 
 namespace demonio {
 
-SavedMails::SavedMails(Files& files, const InvoiceFolders& folders)
-    : files_(files), record_path_(folders.waiting + ".casilla"), received_folder_(folders.received) {}
+SavedMails::SavedMails(Files& files, const InvoiceFolders& folders,
+                       std::function<void(const PublishedFile&)> published)
+    : files_(files),
+      record_path_(folders.waiting + ".casilla"),
+      received_folder_(folders.received),
+      published_(std::move(published)) {}
 
-std::optional<SavedMails> SavedMails::load(Files& files, const InvoiceFolders& folders) {
-    SavedMails saved(files, folders);
+std::optional<SavedMails> SavedMails::load(Files& files, const InvoiceFolders& folders,
+                                           std::function<void(const PublishedFile&)> published) {
+    SavedMails saved(files, folders, std::move(published));
     const auto record = files.exists(saved.record_path_) ? files.read(saved.record_path_) : "";
     if (!record) {
         return std::nullopt;
@@ -91,7 +96,11 @@ bool SavedMails::write_record() {
 
 void SavedMails::publish_drafts() {
     std::erase_if(drafts_, [this](const Draft& draft) {
-        return move_beside(files_, draft.path(), draft.folder + draft.name);
+        const auto path = move_beside(files_, draft.path(), draft.folder + draft.name);
+        if (path && published_) {
+            published_({draft.origin, draft.name, *path});
+        }
+        return path.has_value();
     });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -17,14 +18,24 @@ struct SavedMail {
     bool delete_at_once = false;
 };
 
+/// An attachment that reached RECIBIDS.
+struct PublishedFile {
+    std::string origin;  // the key of its mail
+    std::string name;    // the attachment's own
+    std::string path;    // that holds it: beside the name, when another file held that
+};
+
 /// The record of the mails whose attachments have been saved, kept on the disk for as long as they are in the
 /// mailbox. It is why a mail is downloaded, and its envelope answered, only once. A mail's `key` is a
 /// `fingerprint`.
 class SavedMails {
 public:
-    /// Also completes the saves that a failure interrupted. Nothing when there is a record but it cannot be
-    /// read.
-    [[nodiscard]] static std::optional<SavedMails> load(Files& files, const InvoiceFolders& folders);
+    /// Also completes the saves that a failure interrupted. `published` is told of every attachment that
+    /// reaches RECIBIDS, also of one that a failure left to this pass. Nothing when there is a record but it
+    /// cannot be read.
+    [[nodiscard]] static std::optional<SavedMails> load(
+        Files& files, const InvoiceFolders& folders,
+        std::function<void(const PublishedFile&)> published = {});
 
     [[nodiscard]] bool knows(const std::string& key) const { return mails_.contains(key); }
     /// Nothing unless every attachment of the mail has reached RECIBIDS.
@@ -37,7 +48,8 @@ public:
     void keep_only(const std::set<std::string>& keys);
 
 private:
-    SavedMails(Files& files, const InvoiceFolders& folders);
+    SavedMails(Files& files, const InvoiceFolders& folders,
+               std::function<void(const PublishedFile&)> published);
 
     bool write_record();
     void publish_drafts();
@@ -48,6 +60,7 @@ private:
     std::map<std::string, SavedMail> mails_;
     std::vector<Draft> drafts_;  // those that are due to get their own names
     std::vector<Draft> unrecorded_drafts_;
+    std::function<void(const PublishedFile&)> published_;
 };
 
 }  // namespace demonio

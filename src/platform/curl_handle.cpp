@@ -32,8 +32,9 @@ void CurlList::add(const std::string& line) {
     }
 }
 
-CurlHandle::CurlHandle(std::function<void()> while_waiting)
+CurlHandle::CurlHandle(std::function<void()> while_waiting, std::function<bool()> stop_requested)
     : while_waiting_(std::move(while_waiting)),
+      stop_requested_(std::move(stop_requested)),
       started_(curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK),
       easy_(started_ ? curl_easy_init() : nullptr),
       multi_(started_ ? curl_multi_init() : nullptr) {}
@@ -58,6 +59,10 @@ void CurlHandle::prepare(const Transfer& transfer) {
     stall_limit_ = transfer.stall_limit;
     if (stall_limit_.count() > 0) {
         set(CURLOPT_CONNECTTIMEOUT, static_cast<long>(stall_limit_.count()));
+        // A trickle that never pauses: libcurl averages the speed over a few seconds, so the pause of a
+        // stalled transfer is caught sooner below.
+        set(CURLOPT_LOW_SPEED_LIMIT, slowest_transfer);
+        set(CURLOPT_LOW_SPEED_TIME, static_cast<long>(stall_limit_.count()));
         set(CURLOPT_NOPROGRESS, 0L);
         set(CURLOPT_XFERINFOFUNCTION, &CurlHandle::check_progress);
         set(CURLOPT_XFERINFODATA, this);
@@ -77,6 +82,9 @@ void CurlHandle::prepare(const Transfer& transfer) {
 CURLcode CurlHandle::perform() {
     answer_.clear();
     moved_ = 0;
+    if (stopping()) {
+        return CURLE_ABORTED_BY_CALLBACK;
+    }
     if (!usable() || curl_multi_add_handle(multi_, easy_) != CURLM_OK) {
         return CURLE_FAILED_INIT;
     }
@@ -88,6 +96,11 @@ CURLcode CurlHandle::perform() {
             while_waiting_ && now - last_call >= waiting_step) {
             last_call = now;
             while_waiting_();
+        }
+        if (stopping()) {
+            // Taken away before its end, the transfer's connection is closed, not kept for the next.
+            curl_multi_remove_handle(multi_, easy_);
+            return CURLE_ABORTED_BY_CALLBACK;
         }
     }
     int queued = 0;

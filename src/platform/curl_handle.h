@@ -20,20 +20,26 @@ private:
     std::unique_ptr<curl_slist, void (*)(curl_slist*)> list_{nullptr, curl_slist_free_all};
 };
 
+/// Bytes a second below which a transfer with a stall limit is too slow to go on.
+inline constexpr long slowest_transfer = 1 << 10;
+
 /// Makes one transfer at a time, and keeps its connections open from one to the next.
 class CurlHandle {
 public:
     struct Transfer {
         std::string url;
-        const char* protocols;             // the only ones allowed: "http,https"
-        std::chrono::seconds time_limit;   // for the whole transfer; 0: none
-        std::chrono::seconds stall_limit;  // for connecting, and for a pause once data flows; 0: none
-        std::string ca_file;               // empty: the authorities that the system trusts
+        const char* protocols;            // the only ones allowed: "http,https"
+        std::chrono::seconds time_limit;  // for the whole transfer; 0: none
+        /// For connecting, for a pause once data flows, and for data that moves less than
+        /// `slowest_transfer` bytes a second for this long; 0: none.
+        std::chrono::seconds stall_limit;
+        std::string ca_file;  // empty: the authorities that the system trusts
         std::size_t largest_answer;
     };
 
-    /// `while_waiting` is called about every 50 ms of a transfer.
-    explicit CurlHandle(std::function<void()> while_waiting = {});
+    /// `while_waiting` is called about every 50 ms of a transfer, and `stop_requested` as often: once it is
+    /// true, a transfer under way ends, and every other fails at once.
+    explicit CurlHandle(std::function<void()> while_waiting = {}, std::function<bool()> stop_requested = {});
     ~CurlHandle();
     CurlHandle(const CurlHandle&) = delete;
     CurlHandle& operator=(const CurlHandle&) = delete;
@@ -49,7 +55,8 @@ public:
     void set(CURLoption option, Value value) {
         curl_easy_setopt(easy_, option, value);
     }
-    /// Runs the transfer to its end. An answer larger than allowed fails it with CURLE_WRITE_ERROR.
+    /// Runs the transfer to its end. An answer larger than allowed fails it with CURLE_WRITE_ERROR, and a
+    /// stop request with CURLE_ABORTED_BY_CALLBACK.
     [[nodiscard]] CURLcode perform();
 
     /// What the last transfer received.
@@ -58,11 +65,13 @@ public:
     [[nodiscard]] int status() const;
 
 private:
+    [[nodiscard]] bool stopping() const { return stop_requested_ && stop_requested_(); }
     static std::size_t receive(char* bytes, std::size_t size, std::size_t count, void* handle);
     static int check_progress(void* handle, curl_off_t /*download_size*/, curl_off_t downloaded,
                               curl_off_t /*upload_size*/, curl_off_t uploaded);
 
     std::function<void()> while_waiting_;
+    std::function<bool()> stop_requested_;
     bool started_;
     CURL* easy_;
     CURLM* multi_;

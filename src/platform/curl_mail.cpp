@@ -25,7 +25,8 @@ Protocol pop3_for(MailSecurity tls) {
     return tls == MailSecurity::implicit ? Protocol{"pop3s", 995} : Protocol{"pop3", 110};
 }
 
-/// The time limit is one without progress, so that a large mail can take as long as a slow link needs.
+/// The time limit is one without progress, or with too little, so that a large mail can take as long as a
+/// slow but working link needs.
 void prepare(CurlHandle& curl, const Settings::MailServer& settings, Protocol protocol, int port,
              const std::string& host, std::string_view path = {}) {
     curl.prepare({.url = fmt::format("{}://{}:{}/{}", protocol.scheme, host,
@@ -78,10 +79,10 @@ int refuse_connection(void* /*unused*/, curl_socket_t /*socket*/, curlsocktype /
 class Pop3Session final : public MailboxSession {
 public:
     Pop3Session(const Settings::MailServer& settings, MailLogin login, std::function<void()> while_waiting,
-                TlsWarnings& tls_warnings)
+                std::function<bool()> stop_requested, TlsWarnings& tls_warnings)
         : settings_(settings),
           login_(std::move(login)),
-          curl_(std::move(while_waiting)),
+          curl_(std::move(while_waiting), std::move(stop_requested)),
           tls_warnings_(tls_warnings) {}
 
     bool connect() {
@@ -111,6 +112,8 @@ public:
         return true;
     }
 
+    [[nodiscard]] bool connected() const override { return connected_; }
+
     std::vector<std::string> list() override {
         std::vector<std::string> ids;
         std::ranges::transform(mails_, std::back_inserter(ids), &Entry::id);
@@ -122,7 +125,12 @@ public:
         return mail != mails_.end() ? mail->size : 0;
     }
 
-    std::optional<std::string> receive(const std::string& id) override { return run("RETR", id); }
+    /// A server ends a mail with a line of its own and keeps the connection, but libcurl takes a hang-up for
+    /// the end as well. So a mail counts only when the connection is still there after it.
+    std::optional<std::string> receive(const std::string& id) override {
+        auto mail = run("RETR", id);
+        return mail && command("NOOP", "") ? mail : std::nullopt;
+    }
     // The headers and no line of the body: "TOP 3 0".
     std::optional<std::string> headers(const std::string& id) override { return run("TOP", id, "%200"); }
     bool remove(const std::string& id) override { return run("DELE", id).has_value(); }
@@ -141,19 +149,24 @@ private:
     }
 
     /// `arguments` follow the mail's number in the URL, and so are encoded.
-    std::optional<std::string> run(const std::string& command, const std::string& id,
+    std::optional<std::string> run(const std::string& name, const std::string& id,
                                    std::string_view arguments = "") {
         const auto mail = std::ranges::find(mails_, id, &Entry::id);
         if (mail == mails_.end()) {
             return std::nullopt;
         }
-        prepare_command(command.c_str(), std::to_string(mail->number).append(arguments));
-        curl_.set(CURLOPT_NOBODY, command == "DELE" ? 1L : 0L);
+        return command(name, std::to_string(mail->number).append(arguments));
+    }
+
+    /// On the connection of the listing, which is made again when the command fails.
+    std::optional<std::string> command(const std::string& name, const std::string& argument) {
+        prepare_command(name.c_str(), argument);
+        curl_.set(CURLOPT_NOBODY, name == "DELE" || name == "NOOP" ? 1L : 0L);
         curl_.set(CURLOPT_SOCKOPTFUNCTION, refuse_connection);
         if (curl_.perform() == CURLE_OK) {
             return curl_.take_answer();
         }
-        connect();
+        connected_ = connect();
         return std::nullopt;
     }
 
@@ -162,15 +175,17 @@ private:
     CurlHandle curl_;
     TlsWarnings& tls_warnings_;
     std::vector<Entry> mails_;
+    bool connected_ = true;  // a session that can't connect is never handed out
 };
 
 }  // namespace
 
 CurlMail::CurlMail(const Settings::MailServer& settings, std::function<void()> while_waiting,
-                   std::function<void(std::string_view)> warn)
+                   std::function<void(std::string_view)> warn, std::function<bool()> stop_requested)
     : settings_(settings),
       while_waiting_(std::move(while_waiting)),
-      tls_warnings_(std::make_unique<TlsWarnings>(std::move(warn))) {}
+      tls_warnings_(std::make_unique<TlsWarnings>(std::move(warn))),
+      stop_requested_(std::move(stop_requested)) {}
 
 CurlMail::~CurlMail() = default;
 
@@ -180,7 +195,7 @@ Delivery CurlMail::send(const MailLogin& login, const std::string& from, const s
     recipients.add(to);
     bool logged_in = false;
 
-    CurlHandle curl(while_waiting_);
+    CurlHandle curl(while_waiting_, stop_requested_);
     prepare(curl, settings_, smtp_for(settings_.tls), settings_.smtp_port, login.host);
     if (login.authenticate) {
         set_credentials(curl, login);
@@ -199,7 +214,8 @@ Delivery CurlMail::send(const MailLogin& login, const std::string& from, const s
 }
 
 std::unique_ptr<MailboxSession> CurlMail::open_mailbox(const MailLogin& login) {
-    auto session = std::make_unique<Pop3Session>(settings_, login, while_waiting_, *tls_warnings_);
+    auto session =
+        std::make_unique<Pop3Session>(settings_, login, while_waiting_, stop_requested_, *tls_warnings_);
     return session->connect() ? std::move(session) : nullptr;
 }
 

@@ -16,10 +16,12 @@ class TlsWarnings;
 /// failure.
 class CurlMail final : public Mail {
 public:
-    /// `settings` must outlive it. `while_waiting` is called often during every operation, and `warn` with
-    /// the text of each warning.
+    /// `settings` must outlive it. `while_waiting` and `stop_requested` are called often during every
+    /// operation, and `warn` with the text of each warning. Once a stop is requested, the operation under way
+    /// fails, and so does every other.
     explicit CurlMail(const Settings::MailServer& settings, std::function<void()> while_waiting = {},
-                      std::function<void(std::string_view)> warn = {});
+                      std::function<void(std::string_view)> warn = {},
+                      std::function<bool()> stop_requested = {});
     ~CurlMail() override;
 
     Delivery send(const MailLogin& login, const std::string& from, const std::string& to,
@@ -30,6 +32,7 @@ private:
     const Settings::MailServer& settings_;
     std::function<void()> while_waiting_;
     std::unique_ptr<TlsWarnings> tls_warnings_;
+    std::function<bool()> stop_requested_;
 };
 
 }  // namespace demonio

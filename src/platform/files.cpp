@@ -109,13 +109,13 @@ std::optional<std::string> write_beside(Files& files, std::string_view path, std
     return place && files.write(*place, bytes) ? place : std::nullopt;
 }
 
-bool move_beside(Files& files, std::string_view from, std::string_view to) {
-    if (!files.exists(to)) {
-        return files.move(from, to);
+std::optional<std::string> move_beside(Files& files, std::string_view from, std::string_view to) {
+    std::optional<std::string> place(to);
+    if (files.exists(to)) {
+        const auto bytes = files.read(from);
+        place = bytes ? place_for(files, to, *bytes) : std::nullopt;
     }
-    const auto bytes = files.read(from);
-    const auto place = bytes ? place_for(files, to, *bytes) : std::nullopt;
-    return place && files.move(from, *place);
+    return place && files.move(from, *place) ? place : std::nullopt;
 }
 
 std::string file_name_of(std::string_view path) {

@@ -72,8 +72,10 @@ int xadir(Files& files, std::string_view mask, array& listing);
 /// `numbered_name`. Gives the path that holds `bytes`, or nothing on failure.
 [[nodiscard]] std::optional<std::string> write_beside(Files& files, std::string_view path,
                                                       std::string_view bytes);
-/// Moves a record to `to`, or beside it as `write_beside` does. On failure the record is not lost.
-[[nodiscard]] bool move_beside(Files& files, std::string_view from, std::string_view to);
+/// Moves a record to `to`, or beside it as `write_beside` does, and gives the path that holds it. On failure
+/// the record is not lost.
+[[nodiscard]] std::optional<std::string> move_beside(Files& files, std::string_view from,
+                                                     std::string_view to);
 
 /// What follows the last separator of `path`, and what comes before it, separator included.
 [[nodiscard]] std::string file_name_of(std::string_view path);

@@ -26,6 +26,9 @@ class MailboxSession {
 public:
     virtual ~MailboxSession() = default;
 
+    /// False once the connection was lost and could not be made again, or a stop was requested; every
+    /// operation then fails.
+    [[nodiscard]] virtual bool connected() const = 0;
     /// The ids of the mails, oldest first.
     [[nodiscard]] virtual std::vector<std::string> list() = 0;
     /// The mail's size in bytes as the server gave it with the ids; 0 for an id that it did not give.
@@ -39,7 +42,8 @@ public:
     [[nodiscard]] virtual bool remove(const std::string& id) = 0;
 };
 
-/// SMTP and POP3. No operation throws, and each fails once it has waited too long without progress.
+/// SMTP and POP3. No operation throws. Each fails once it has waited too long without progress, or has moved
+/// less than 1 KB a second for as long.
 class Mail {
 public:
     virtual ~Mail() = default;

@@ -3,17 +3,21 @@
 #include <fmt/core.h>
 
 #include "base/text.h"
+#include "exchange/drafts.h"
 #include "exchange/received_envelopes.h"
 #include "platform/mime.h"
 #include "sandbox/supplier.h"
 #include "standin/mailbox.h"
 #include "support/faults.h"
+#include "support/links.h"
 #include "support/trader.h"
 
 namespace demonio {
 namespace {
 
 using namespace ::testing;
+using namespace std::chrono_literals;
+using std::chrono::steady_clock;
 
 /// Counts the downloads, fails those of the mails that contain "UNLUCKY" and the deletions when told to, and
 /// calls a mail huge when its subject says so.
@@ -21,6 +25,7 @@ struct WatchedMail final : Mail {
     struct Session final : MailboxSession {
         Session(WatchedMail& mail, std::unique_ptr<MailboxSession> session)
             : owner(mail), real(std::move(session)) {}
+        bool connected() const override { return real->connected(); }
         std::vector<std::string> list() override { return real->list(); }
         std::size_t size(const std::string& id) override {
             return contains(headers(id).value_or(""), "Subject: huge") ? largest_mail + 1 : real->size(id);
@@ -63,6 +68,15 @@ std::string mail_of(const std::string& subject, int day_of_march,
         raw += fmt::format("--b\nContent-Disposition: attachment; filename=\"{}\"\n\n{}\n", name, bytes);
     }
     return strt(raw + "--b--\n", "\n", crlf);
+}
+
+/// At least `size` bytes of lines, as an attachment that makes a mail long.
+std::string filler(std::size_t size) {
+    std::string lines;
+    while (lines.size() < size) {
+        lines += std::string(77, 'x') + '\n';
+    }
+    return lines;
 }
 
 class MailboxReader : public Test, public Trader {
@@ -218,15 +232,17 @@ TEST_F(MailboxReader, AMailThatCannotBeReadIsKeptWholeAndLeavesLikeASavedOne) {
         "multipart/mixed\r\n\r\nsob\r\n",
         "Subject: profundo\r\nReceived: by a; 1 Mar 2025 10:00:00 -0300\r\n" +
             strt(std::string(60, '*'), "*", "Content-Type: message/rfc822\r\n\r\n") + "hola\r\n",
-        "Subject: sin fecha\r\nContent-Type: multipart/mixed\r\n\r\nsob\r\n"};
+        "Subject: sin fecha\r\nContent-Type: multipart/mixed\r\n\r\nsob\r\n",
+        "Subject: futuro\r\nDate: 1 Jan 2199 00:00:00 +0000\r\nContent-Type: multipart/mixed\r\n\r\nsob\r\n"};
     for (const std::string& raw : unreadable) {
         arrive(raw);
     }
     arrive(mail_of("good", 12, {{"sob.xml", envelope}}));
+    arrive("Subject: futuro legible\r\nDate: 1 Jan 2199 00:00:00 +0000\r\n\r\nHola\r\n");
 
     pass();
 
-    EXPECT_THAT(subjects_left(), ElementsAre("sin fecha"));
+    EXPECT_THAT(subjects_left(), ElementsAre("futuro", "futuro legible", "sin fecha"));
     EXPECT_EQ(answers("M_"), 1);
     const auto kept = files.list("EFACTUR\\RECIBIDS", "correo_ilegible_*.eml");
     std::vector<std::string> texts;
@@ -235,18 +251,98 @@ TEST_F(MailboxReader, AMailThatCannotBeReadIsKeptWholeAndLeavesLikeASavedOne) {
         EXPECT_TRUE(person.saw("Correo ilegible guardado en RECIBIDS como " + file.name));
     }
     EXPECT_THAT(texts, UnorderedElementsAre(EndsWith(unreadable[0]), EndsWith(unreadable[1]),
-                                            EndsWith(unreadable[2])));
+                                            EndsWith(unreadable[2]), EndsWith(unreadable[3])));
 
-    // The one without a date counts from the day on which it was kept, and is not downloaded again.
+    // Those without a date, or with one in the future, count from the day on which they were kept, and are
+    // not downloaded again.
     const int downloads = watcher.downloads;
     clock.set("2025-03-13 23:59:00");
     pass();
-    EXPECT_THAT(subjects_left(), ElementsAre("sin fecha"));
+    EXPECT_THAT(subjects_left(), ElementsAre("futuro", "futuro legible", "sin fecha"));
     clock.set("2025-03-14 00:00:00");
     pass();
     EXPECT_THAT(box.mails(), IsEmpty());
     EXPECT_EQ(watcher.downloads, downloads);
-    EXPECT_THAT(files.list("EFACTUR\\RECIBIDS", "*.eml"), SizeIs(3));
+    EXPECT_THAT(files.list("EFACTUR\\RECIBIDS", "*.eml"), SizeIs(4));
+}
+
+TEST_F(MailboxReader, TheLineNamesTheFileThatHoldsTheTextOfAnUnreadableMail) {
+    const std::string broken =
+        "Subject: roto\r\nDate: 1 Mar 2025 10:00:00 -0300\r\nContent-Type: multipart/mixed\r\n\r\nsob\r\n";
+    const std::vector<std::string> texts{broken, broken + "otra vez\r\n"};
+    for (const std::string& text : texts) {
+        arrive(text);
+    }
+    std::vector<std::string> names;
+    for (const std::string& id : mail.open_mailbox(box.login)->list()) {
+        names.push_back("correo_ilegible_" + fingerprint(box.login.host + '\n' + box.login.user + '\n' + id) +
+                        ".eml");
+    }
+    const auto inbox = folder.path() / "EFACTUR/RECIBIDS";
+    // As a server that reuses ids, or a restore of the folder, leaves them.
+    folder.put("EFACTUR/RECIBIDS/" + names.at(0), "otro");
+    std::filesystem::create_directory(inbox / names.at(1));  // the text stays a draft for now
+
+    pass();
+    std::filesystem::remove(inbox / names[1]);
+    folder.put("EFACTUR/RECIBIDS/" + names[1], "otro");
+    pass();
+
+    for (std::size_t index = 0; index < names.size(); ++index) {
+        const std::string kept = numbered_name(names[index], 2);
+        EXPECT_TRUE(person.saw("Correo ilegible guardado en RECIBIDS como " + kept)) << kept;
+        EXPECT_FALSE(person.saw("como " + names[index])) << names[index];
+        EXPECT_THAT(readstringfromfile(files, "EFACTUR\\RECIBIDS\\" + kept), EndsWith(texts[index]));
+    }
+    EXPECT_THAT(box.mails(), IsEmpty());
+}
+
+// A stop while a mail comes in over a link that trickles it.
+TEST_F(MailboxReader, AStopEndsTheSweepAndLeavesTheMailThatWasComingInForTheNextStart) {
+    arrive(mail_of("first", 12, {{"sob1.xml", envelope}}));
+    arrive(mail_of("second", 12, {{"sob2.xml", envelope}, {"a.pdf", filler(300'000)}}));
+    const standin::TcpServer trickling = trickling_link(settings.mail.pop3_port, 100'000);
+    settings.mail.pop3_port = trickling.port();
+    settings.mail.timeout_s = 600;
+    const auto stop_at = steady_clock::now() + 1s;
+    CurlMail closing_mail(settings.mail, {}, {},
+                          [&] { return person.stop = person.stop || steady_clock::now() >= stop_at; });
+    Context closing{settings, host, clock, person, store, files, web, closing_mail, context._xCryptoPub};
+
+    pdaemdgi8(closing);
+
+    EXPECT_LT(steady_clock::now() - stop_at, 1s);
+    EXPECT_THAT(received(), ElementsAre("sob1.xml"));
+    EXPECT_EQ(std::ranges::count(readstringfromfile(files, "EFACTUR\\.casilla"), '\n'), 1);
+    EXPECT_THAT(person.statuses, ElementsAre("El Demonio está Consultando Bandeja de Entrada"));
+
+    person.stop = false;
+    settings.mail = real_mail_servers();
+    pass();
+    EXPECT_THAT(box.mails(), IsEmpty());
+    EXPECT_THAT(received(), ElementsAre("a.pdf"));
+    EXPECT_EQ(answers("M_"), 2);
+}
+
+TEST_F(MailboxReader, ALostConnectionEndsTheSweepWithOneWarningAndTheMailsWait) {
+    for (const std::string number : {"1", "2", "3"}) {
+        arrive(mail_of(number, 12, {{"sob" + number + ".xml", envelope}, {"a.pdf", filler(50'000)}}));
+    }
+    const standin::TcpServer breaking = breaking_link(settings.mail.pop3_port, 30'000);
+    settings.mail.pop3_port = breaking.port();
+
+    EXPECT_EQ(pdaemdgi8(context), MailboxResult::login_failed);
+
+    EXPECT_THAT(
+        person.statuses,
+        ElementsAre("El Demonio está Consultando Bandeja de Entrada",
+                    "Se perdió la conexión con la Bandeja de Entrada; los correos que quedan se leerán "
+                    "en la próxima pasada"));
+    EXPECT_THAT(received(), IsEmpty());
+    settings.mail = real_mail_servers();
+    pass();
+    EXPECT_THAT(box.mails(), IsEmpty());
+    EXPECT_EQ(answers("M_"), 3);
 }
 
 TEST_F(MailboxReader, OnlyAMailAboveTheLargestSizeStays) {

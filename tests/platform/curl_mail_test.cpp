@@ -1,12 +1,9 @@
 #include "platform/curl_mail.h"
 
 #include <gmock/gmock.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include "standin/mailbox.h"
-#include "standin/tcp_server.h"
+#include "support/links.h"
 #include "support/real_mail.h"
 #include "support/temp_folder.h"
 
@@ -22,45 +19,22 @@ using ::testing::SizeIs;
 
 using namespace std::chrono_literals;
 
-/// A link to a server on this computer that carries the server's bytes at `bytes_a_second`, and none of them
-/// once it has carried `stalls_after`.
-standin::TcpServer slow_link(int server_port, std::size_t bytes_a_second,
-                             std::size_t stalls_after = std::string::npos) {
-    return {0, [=](standin::Connection& client) {
-                const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
-                const sockaddr_in address{AF_INET, htons(server_port), {htonl(INADDR_LOOPBACK)}};
-                if (connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-                    close(socket);
-                    return;
-                }
-                standin::Connection server(socket, nullptr);
-                std::thread requests([&] {
-                    for (std::string bytes = client.read(4096); !bytes.empty(); bytes = client.read(4096)) {
-                        server.write(bytes);
-                    }
-                    shutdown(socket, SHUT_RDWR);
-                });
-                std::size_t carried = 0;
-                for (std::string bytes = server.read(4096); !bytes.empty(); bytes = server.read(4096)) {
-                    if (carried < stalls_after) {
-                        client.write(bytes.substr(0, stalls_after - carried));
-                        std::this_thread::sleep_for(std::chrono::microseconds(1s) * bytes.size() /
-                                                    bytes_a_second);
-                    }
-                    carried += bytes.size();
-                }
-                shutdown(client.socket(), SHUT_RDWR);
-                requests.join();
-                close(socket);
-            }};
-}
-
 class RealMail : public ::testing::Test {
 protected:
     Delivery send(const std::string& raw) { return mail.send(box.login, box.address, box.address, raw); }
 
+    /// A mail of about 300 KB.
+    std::string long_mail() {
+        std::string raw = "Subject: lento\r\n\r\n";
+        while (raw.size() < 300'000) {
+            raw += std::string(78, 'x') + "\r\n";
+        }
+        return raw;
+    }
+
     Settings::MailServer settings = real_mail_servers();
-    CurlMail mail{settings};
+    std::chrono::steady_clock::time_point stop_at = std::chrono::steady_clock::time_point::max();
+    CurlMail mail{settings, {}, {}, [this] { return std::chrono::steady_clock::now() >= stop_at; }};
     RealMailbox box;
 };
 
@@ -162,10 +136,7 @@ TEST_F(RealMail, AfterAFailureAnIdStillMeansTheSameMail) {
 }
 
 TEST_F(RealMail, ATransferMayOutlastTheTimeLimitWhileItMakesProgress) {
-    std::string raw = "Subject: lento\r\n\r\n";
-    while (raw.size() < 300'000) {
-        raw += std::string(78, 'x') + "\r\n";
-    }
+    const std::string raw = long_mail();
     ASSERT_EQ(send(raw), Delivery::sent);
     const int server_port = settings.pop3_port;
     settings.timeout_s = 1;
@@ -186,6 +157,45 @@ TEST_F(RealMail, ATransferMayOutlastTheTimeLimitWhileItMakesProgress) {
     const auto stall = std::chrono::steady_clock::now();
     EXPECT_FALSE(session->receive(id));
     EXPECT_LT(std::chrono::steady_clock::now() - stall, 3s);
+}
+
+TEST_F(RealMail, ATrickleFailsLikeAStallAndAStopEndsATransferAtOnce) {
+    ASSERT_EQ(send(long_mail()), Delivery::sent);
+    const standin::TcpServer trickling = trickling_link(settings.pop3_port, 6'000);
+    settings.pop3_port = trickling.port();
+    settings.timeout_s = 2;
+    auto session = mail.open_mailbox(box.login);
+    ASSERT_TRUE(session);
+    const std::string id = session->list().at(0);
+
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(session->receive(id));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
+    EXPECT_TRUE(session->connected());
+
+    settings.timeout_s = 600;
+    stop_at = std::chrono::steady_clock::now() + 1s;
+    EXPECT_FALSE(session->receive(id));
+    EXPECT_LT(std::chrono::steady_clock::now() - stop_at, 500ms);
+    EXPECT_FALSE(session->connected());
+    EXPECT_FALSE(mail.open_mailbox(box.login));
+
+    stop_at = std::chrono::steady_clock::time_point::max();
+    settings = real_mail_servers();
+    EXPECT_THAT(mail.open_mailbox(box.login)->list(), ElementsAre(id));
+}
+
+// As a server that goes away in the middle of a mail does.
+TEST_F(RealMail, AMailCutShortByAHangUpIsNoMailAndASessionThatCannotConnectAgainEnds) {
+    ASSERT_EQ(send(long_mail()), Delivery::sent);
+    const standin::TcpServer breaking = breaking_link(settings.pop3_port, 20'000);
+    settings.pop3_port = breaking.port();
+    auto session = mail.open_mailbox(box.login);
+    ASSERT_TRUE(session);
+    const std::string id = session->list().at(0);
+
+    EXPECT_FALSE(session->receive(id));
+    EXPECT_FALSE(session->connected());
 }
 
 }  // namespace

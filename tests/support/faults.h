@@ -157,6 +157,7 @@ private:
             }
         }
 
+        bool connected() const override { return real_->connected(); }
         std::vector<std::string> list() override { return real_->list(); }
         std::size_t size(const std::string& id) override { return real_->size(id); }
         std::optional<std::string> receive(const std::string& id) override {

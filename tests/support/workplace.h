@@ -39,7 +39,7 @@ public:
     OdbcDataStore other{settings.database};
     DiskFiles files{folder.path(), clock};
     CurlWebService web{settings};
-    CurlMail mail{settings.mail};
+    CurlMail mail{settings.mail, {}, {}, [this] { return person.stop_requested(); }};
     Context context{settings, host, clock, person, store, files, web, mail};
 };
 
