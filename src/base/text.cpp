@@ -114,4 +114,18 @@ std::int64_t leading_integer(std::string_view text) {
     return number;
 }
 
+std::optional<std::int64_t> whole_number(std::string_view text) {
+    text = trim_white_space(text);
+    if (text.starts_with('+')) {
+        text.remove_prefix(1);
+    }
+    std::int64_t number = 0;
+    const char* const end = text.data() + text.size();
+    if (const auto read = std::from_chars(text.data(), end, number);
+        read.ec == std::errc() && read.ptr == end) {
+        return number;
+    }
+    return std::nullopt;
+}
+
 }  // namespace demonio

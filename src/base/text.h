@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,5 +39,8 @@ inline constexpr char crlf[] = "\r\n";
 /// The whole number that `text` begins with, after any white space; 0 when there is none.
 /// A number too large to hold gives the largest that can be held.
 [[nodiscard]] std::int64_t leading_integer(std::string_view text);
+/// `text`, within white space, as a whole number of digits alone, perhaps with a sign; nothing when it is
+/// anything else ("12.000", "4711abc") or too large to hold.
+[[nodiscard]] std::optional<std::int64_t> whole_number(std::string_view text);
 
 }  // namespace demonio

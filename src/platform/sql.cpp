@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <limits>
 #include <map>
 #include <stdexcept>
@@ -103,22 +102,6 @@ std::string place_of(std::string_view statement, std::string_view name) {
     return one_table ? fmt::format("{}.{}", read.front(), column) : "";
 }
 
-/// A whole number of digits alone. "12.000" is none: a regional form writes twelve thousand so, and a column
-/// with decimals is read with `Row::decimal`.
-std::optional<std::int64_t> whole_number(std::string_view text) {
-    text = trim_white_space(text);
-    if (text.starts_with('+')) {
-        text.remove_prefix(1);
-    }
-    std::int64_t number = 0;
-    const char* const end = text.data() + text.size();
-    if (const auto read = std::from_chars(text.data(), end, number);
-        read.ec == std::errc() && read.ptr == end) {
-        return number;
-    }
-    return std::nullopt;
-}
-
 }  // namespace
 
 const std::string& Row::text(std::string_view column) const {
@@ -135,6 +118,8 @@ std::int64_t Row::big_integer(std::string_view column) const {
     if (is_blank(value)) {
         return 0;
     }
+    // "12.000" is none: a regional form writes twelve thousand so, and a column with decimals is read with
+    // `decimal`.
     const auto number = whole_number(value);
     if (!number) {
         refuse(column, "un número entero");

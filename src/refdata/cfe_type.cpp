@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
+#include <utility>
 
 #include "base/text.h"
 #include "base/xml_text.h"
@@ -46,15 +46,11 @@ std::optional<CfeType> cfe_type(int dgi_type) {
 }
 
 std::optional<int> signed_type(std::string_view signed_text) {
-    const std::string value = value_of(gettoken(signed_text, "CFE"), "TipoCFE");
-    const std::string_view TipoCFE = trim_white_space(value);
-    int type = 0;
-    const char* const end = TipoCFE.data() + TipoCFE.size();
-    const auto [stop, error] = std::from_chars(TipoCFE.data(), end, type);
-    if (error != std::errc() || stop != end || !cfe_type(type)) {
+    const auto type = whole_number(value_of(gettoken(signed_text, "CFE"), "TipoCFE"));
+    if (!type || !std::in_range<int>(*type) || !cfe_type(static_cast<int>(*type))) {
         return std::nullopt;
     }
-    return type;
+    return static_cast<int>(*type);
 }
 
 int dgi_type_of(Context& context, std::string_view DocuTip, std::string_view DocuXML) {

@@ -23,6 +23,11 @@ TEST(Text, WidthsCountCharactersAndOnlySpacesAreBlanks) {
     EXPECT_EQ(strt("aXXa", "X", "XX"), "aXXXXa");
     EXPECT_EQ(leading_integer("  0042-7"), 42);
     EXPECT_GT(leading_integer("99999999999999999999"), 10'000'000);
+    EXPECT_EQ(whole_number(" +0042\r\n"), 42);
+    EXPECT_EQ(whole_number("-7"), -7);
+    for (const char* other : {"", "12.000", "4711abc", "1 2", "99999999999999999999"}) {
+        EXPECT_FALSE(whole_number(other)) << other;
+    }
 }
 
 TEST(Encoding, TellsUtf8FromLatin1) {
