@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include <curl/curl.h>
 
@@ -38,7 +39,10 @@ public:
     };
 
     /// `while_waiting` is called about every 50 ms of a transfer, and `stop_requested` as often: once it is
-    /// true, a transfer under way ends, and every other fails at once.
+    /// true, a transfer under way ends, and every other fails at once. Cut short so, a transfer's connection
+    /// closes without a word more, and the server takes nothing of the request. But once the last byte of
+    /// an upload has been handed over, the transfer is let finish: an SMTP server takes the mail at the
+    /// end-of-data line that follows, and a stop then could have it sent twice.
     explicit CurlHandle(std::function<void()> while_waiting = {}, std::function<bool()> stop_requested = {});
     ~CurlHandle();
     CurlHandle(const CurlHandle&) = delete;
@@ -55,9 +59,17 @@ public:
     void set(CURLoption option, Value value) {
         curl_easy_setopt(easy_, option, value);
     }
+    /// Lets the transfer use only the connection that the last one left open.
+    void reuse_only();
+    /// Makes the transfer send `body`, which must outlive it.
+    void upload(std::string_view body);
     /// Runs the transfer to its end. An answer larger than allowed fails it with CURLE_WRITE_ERROR, and a
     /// stop request with CURLE_ABORTED_BY_CALLBACK.
     [[nodiscard]] CURLcode perform();
+    /// Runs the transfer as the farewell (a QUIT) on the connection that the last one left open, if any.
+    /// Left to libcurl, the farewell would be said as the handle ends, in a wait for its answer that hears no
+    /// stop; here a stop ends that wait, and once a stop was requested, the connection closes without it.
+    void say_goodbye();
 
     /// What the last transfer received.
     [[nodiscard]] std::string take_answer() { return std::move(answer_); }
@@ -66,7 +78,9 @@ public:
 
 private:
     [[nodiscard]] bool stopping() const { return stop_requested_ && stop_requested_(); }
+    [[nodiscard]] CURLcode run();
     static std::size_t receive(char* bytes, std::size_t size, std::size_t count, void* handle);
+    static std::size_t send_part(char* buffer, std::size_t size, std::size_t count, void* handle);
     static int check_progress(void* handle, curl_off_t /*download_size*/, curl_off_t downloaded,
                               curl_off_t /*upload_size*/, curl_off_t uploaded);
 
@@ -80,6 +94,8 @@ private:
     std::chrono::seconds stall_limit_{};
     curl_off_t moved_ = 0;  // bytes of data, either way
     std::chrono::steady_clock::time_point last_moved_;
+    std::string_view unsent_;
+    bool uploaded_ = false;  // every byte of the upload has been handed to libcurl
 };
 
 }  // namespace demonio

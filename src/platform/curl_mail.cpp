@@ -56,21 +56,17 @@ void set_credentials(CurlHandle& curl, const MailLogin& login) {
     curl.set(CURLOPT_PASSWORD, login.password.c_str());
 }
 
-std::size_t read_from(char* buffer, std::size_t size, std::size_t count, void* unsent) {
-    auto& rest = *static_cast<std::string_view*>(unsent);
-    const std::size_t copied = rest.copy(buffer, size * count);
-    rest.remove_prefix(copied);
-    return copied;
+void prepare_smtp(CurlHandle& curl, const Settings::MailServer& settings, const MailLogin& login) {
+    prepare(curl, settings, smtp_for(settings.tls), settings.smtp_port, login.host);
+    if (login.authenticate) {
+        set_credentials(curl, login);
+    }
 }
 
 /// libcurl calls it between the log-in and the request.
 int note_login(void* logged_in, char* /*remote*/, char* /*local*/, int /*remote_port*/, int /*local_port*/) {
     *static_cast<bool*>(logged_in) = true;
     return CURL_PREREQFUNC_OK;
-}
-
-int refuse_connection(void* /*unused*/, curl_socket_t /*socket*/, curlsocktype /*purpose*/) {
-    return CURL_SOCKOPT_ERROR;
 }
 
 /// POP3 commands name a mail by a number that holds for one connection only. Left to itself, libcurl would
@@ -85,6 +81,14 @@ public:
           curl_(std::move(while_waiting), std::move(stop_requested)),
           tls_warnings_(tls_warnings) {}
 
+    /// Only QUIT makes the server delete what the visit marked; without it, the server forgets that.
+    ~Pop3Session() override {
+        prepare_command("QUIT", "");
+        curl_.say_goodbye();
+    }
+    Pop3Session(const Pop3Session&) = delete;
+    Pop3Session& operator=(const Pop3Session&) = delete;
+
     bool connect() {
         mails_.clear();
         prepare_command("UIDL", "");
@@ -97,7 +101,7 @@ public:
         }
         // On the same connection, where the numbers still name the same mails.
         prepare_command("LIST", "");
-        curl_.set(CURLOPT_SOCKOPTFUNCTION, refuse_connection);
+        curl_.reuse_only();
         if (curl_.perform() != CURLE_OK) {
             mails_.clear();
             return false;
@@ -162,7 +166,7 @@ private:
     std::optional<std::string> command(const std::string& name, const std::string& argument) {
         prepare_command(name.c_str(), argument);
         curl_.set(CURLOPT_NOBODY, name == "DELE" || name == "NOOP" ? 1L : 0L);
-        curl_.set(CURLOPT_SOCKOPTFUNCTION, refuse_connection);
+        curl_.reuse_only();
         if (curl_.perform() == CURLE_OK) {
             return curl_.take_answer();
         }
@@ -196,18 +200,18 @@ Delivery CurlMail::send(const MailLogin& login, const std::string& from, const s
     bool logged_in = false;
 
     CurlHandle curl(while_waiting_, stop_requested_);
-    prepare(curl, settings_, smtp_for(settings_.tls), settings_.smtp_port, login.host);
-    if (login.authenticate) {
-        set_credentials(curl, login);
-    }
+    prepare_smtp(curl, settings_, login);
     curl.set(CURLOPT_PREREQFUNCTION, note_login);
     curl.set(CURLOPT_PREREQDATA, &logged_in);
     curl.set(CURLOPT_MAIL_FROM, from.c_str());
     curl.set(CURLOPT_MAIL_RCPT, recipients.get());
-    curl.set(CURLOPT_UPLOAD, 1L);
-    curl.set(CURLOPT_READFUNCTION, read_from);
-    curl.set(CURLOPT_READDATA, &raw);
-    if (perform(curl, settings_, *tls_warnings_) == CURLE_OK) {
+    curl.upload(raw);
+    const CURLcode result = perform(curl, settings_, *tls_warnings_);
+
+    prepare_smtp(curl, settings_, login);
+    curl.set(CURLOPT_CUSTOMREQUEST, "QUIT");
+    curl.say_goodbye();
+    if (result == CURLE_OK) {
         return Delivery::sent;
     }
     return logged_in ? Delivery::failed : Delivery::login_failed;

@@ -1,5 +1,9 @@
 #include "platform/curl_mail.h"
 
+#include <functional>
+#include <optional>
+#include <thread>
+
 #include <gmock/gmock.h>
 
 #include "standin/mailbox.h"
@@ -196,6 +200,114 @@ TEST_F(RealMail, AMailCutShortByAHangUpIsNoMailAndASessionThatCannotConnectAgain
 
     EXPECT_FALSE(session->receive(id));
     EXPECT_FALSE(session->connected());
+}
+
+/// The stand-in mailbox, without TLS, behind a link of the test's own that plays a server that misbehaves.
+class MailThroughALink : public ::testing::Test {
+protected:
+    using Clock = std::chrono::steady_clock;
+
+    /// Whether `done` comes true within 20 s.
+    static bool eventually(const std::function<bool()>& done) {
+        for (const auto end = Clock::now() + 20s; !done(); std::this_thread::sleep_for(10ms)) {
+            if (Clock::now() > end) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    /// A stop that comes `after` the server has kept a QUIT unanswered, and notes when it came.
+    void stop_after_quit(std::chrono::milliseconds after) {
+        stop_when = [this, after] {
+            if (!quit_at && watch.quits_kept > 0) {
+                quit_at = Clock::now();
+            }
+            return stop_once(quit_at && Clock::now() >= *quit_at + after);
+        };
+    }
+
+    /// Once `now` is true, the stop stays requested; `stopped_at` is when it came.
+    bool stop_once(bool now) {
+        if (!stopped_at && now) {
+            stopped_at = Clock::now();
+        }
+        return stopped_at.has_value();
+    }
+
+    const std::string address = "ana@example.test";
+    const MailLogin login{.host = "127.0.0.1", .user = address, .password = "uno"};
+    standin::Mailbox mailbox{{.accounts = {{address, "uno"}}}};
+    LinkWatch watch;
+    Settings::MailServer settings{.tls = MailSecurity::none, .timeout_s = 10};
+    std::function<bool()> stop_when = [] { return false; };
+    std::optional<Clock::time_point> quit_at;
+    std::optional<Clock::time_point> stopped_at;
+    CurlMail mail{settings, {}, {}, [this] { return stop_when(); }};
+};
+
+// A server takes a mail at its end-of-data line, which must never follow a part of it.
+TEST_F(MailThroughALink, AStopWhileAMailIsSentLeavesTheServerNothingAndTheNextSendGivesItWhole) {
+    const standin::TcpServer slow = slowly_reading_link(mailbox.smtp_port(), 500'000, watch);
+    settings.smtp_port = slow.port();
+    settings.timeout_s = 600;
+    std::string raw = "Subject: grande\r\n\r\n";
+    while (raw.size() < 6 << 20) {  // more than the link's buffer and the system's hold
+        raw += std::string(76, 'x') + "\r\n";
+    }
+    stop_when = [this] { return stop_once(watch.carried >= 300'000); };
+
+    EXPECT_EQ(mail.send(login, address, address, raw), Delivery::failed);
+    ASSERT_TRUE(stopped_at);
+    EXPECT_LT(Clock::now() - *stopped_at, 2s);
+    ASSERT_TRUE(eventually([this] { return watch.ended == 1; }));
+    EXPECT_EQ(mailbox.mails(address).size(), 0);  // sizes only: a mail of megabytes is no message
+
+    stop_when = [] { return false; };
+    EXPECT_EQ(mail.send(login, address, address, raw), Delivery::sent);
+    const std::vector<std::string> taken = mailbox.mails(address);
+    ASSERT_EQ(taken.size(), 1);
+    EXPECT_TRUE(taken[0] == raw) << taken[0].size() << " bytes of " << raw.size();
+}
+
+// Without QUIT the server forgets the visit's deletions; the record of kept mails makes them again.
+TEST_F(MailThroughALink, AStopEndsAMailboxSessionWithoutWaitingForAnAnswerToQuit) {
+    mailbox.deliver(address, "Subject: uno\r\n\r\nuno\r\n");
+    const standin::TcpServer silent = silent_after_quit_link(mailbox.pop3_port(), watch);
+    settings.pop3_port = silent.port();
+
+    auto session = mail.open_mailbox(login);
+    ASSERT_TRUE(session);
+    ASSERT_TRUE(session->remove(session->list().at(0)));
+    stop_after_quit(500ms);
+    session.reset();
+    ASSERT_TRUE(stopped_at);
+    EXPECT_LT(Clock::now() - *stopped_at, 1s);
+
+    // Once a stop was requested, the session ends without a word.
+    stop_when = [] { return false; };
+    session = mail.open_mailbox(login);
+    ASSERT_TRUE(session);
+    ASSERT_TRUE(session->remove(session->list().at(0)));
+    stop_when = [] { return true; };
+    const auto start = Clock::now();
+    session.reset();
+    EXPECT_LT(Clock::now() - start, 1s);
+
+    ASSERT_TRUE(eventually([this] { return watch.ended == 2; }));
+    EXPECT_EQ(watch.quits_kept, 1);
+    EXPECT_THAT(mailbox.mails(address), SizeIs(1));
+}
+
+TEST_F(MailThroughALink, AStopEndsTheWaitForAnAnswerToQuitOnceTheServerHasTakenTheMail) {
+    const standin::TcpServer silent = silent_after_quit_link(mailbox.smtp_port(), watch);
+    settings.smtp_port = silent.port();
+    stop_after_quit(500ms);
+
+    EXPECT_EQ(mail.send(login, address, address, "Subject: x\r\n\r\nuno\r\n"), Delivery::sent);
+    ASSERT_TRUE(stopped_at);
+    EXPECT_LT(Clock::now() - *stopped_at, 1s);
+    EXPECT_THAT(mailbox.mails(address), ElementsAre("Subject: x\r\n\r\nuno\r\n"));
 }
 
 }  // namespace
