@@ -209,7 +209,8 @@ MailboxResult read_mailbox(Context& context) {
             context.person.warning("Correo ilegible guardado en RECIBIDS como " + file_name_of(file.path));
         }
     };
-    auto saved = SavedMails::load(context.files, folders, tell_where_unreadable_mail_went);
+    auto saved =
+        SavedMails::load(context.files, folders, context.clock.today(), tell_where_unreadable_mail_went);
     if (!saved) {
         context.person.warning(
             with_failure(context.files, "No se pudo leer el registro de correos recibidos"));

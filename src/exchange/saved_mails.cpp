@@ -17,7 +17,7 @@ SavedMails::SavedMails(Files& files, const InvoiceFolders& folders,
       received_folder_(folders.received),
       published_(std::move(published)) {}
 
-std::optional<SavedMails> SavedMails::load(Files& files, const InvoiceFolders& folders,
+std::optional<SavedMails> SavedMails::load(Files& files, const InvoiceFolders& folders, Date today,
                                            std::function<void(const PublishedFile&)> published) {
     SavedMails saved(files, folders, std::move(published));
     const auto record = files.exists(saved.record_path_) ? files.read(saved.record_path_) : "";
@@ -25,8 +25,15 @@ std::optional<SavedMails> SavedMails::load(Files& files, const InvoiceFolders& f
         return std::nullopt;
     }
     std::istringstream lines(*record);
+    bool from_the_future = false;
     for (std::string key, date, fate; lines >> key >> date >> fate;) {
-        saved.mails_[key] = {pgetisodate(date), fate == "delete"};
+        const Date received = pgetisodate(date);
+        from_the_future = from_the_future || today < received;
+        saved.mails_[key] = {std::min(received, today), fate == "delete"};
+    }
+    // Else the mail would count from that day again at every pass, and stay in the mailbox for good.
+    if (from_the_future) {
+        saved.write_record();
     }
     for (const Draft& draft : drafts_in(files, folders.received)) {
         (saved.knows(draft.origin) ? saved.drafts_ : saved.unrecorded_drafts_).push_back(draft);

@@ -31,10 +31,11 @@ struct PublishedFile {
 class SavedMails {
 public:
     /// Also completes the saves that a failure interrupted. `published` is told of every attachment that
-    /// reaches RECIBIDS, also of one that a failure left to this pass. Nothing when there is a record but it
-    /// cannot be read.
+    /// reaches RECIBIDS, also of one that a failure left to this pass. A mail recorded as kept on a day after
+    /// `today` counts as kept today, and is recorded so: the clock may have been ahead. Nothing when there is
+    /// a record but it cannot be read.
     [[nodiscard]] static std::optional<SavedMails> load(
-        Files& files, const InvoiceFolders& folders,
+        Files& files, const InvoiceFolders& folders, Date today,
         std::function<void(const PublishedFile&)> published = {});
 
     [[nodiscard]] bool knows(const std::string& key) const { return mails_.contains(key); }

@@ -266,6 +266,23 @@ TEST_F(MailboxReader, AMailThatCannotBeReadIsKeptWholeAndLeavesLikeASavedOne) {
     EXPECT_THAT(files.list("EFACTUR\\RECIBIDS", "*.eml"), SizeIs(4));
 }
 
+// The clock set ahead on the day of keeping, or a record written before the dates of headers were capped.
+TEST_F(MailboxReader, AKeptDayLaterThanTodayCountsAsTodayAndIsRecordedSo) {
+    arrive("Subject: ilegible\r\nContent-Type: multipart/mixed\r\n\r\nsob\r\n");
+    arrive("Subject: legible\r\n\r\nHola\r\n");
+    pass();
+    std::string record = readstringfromfile(files, "EFACTUR\\.casilla");
+    const std::string today = pdgidate(clock.today());
+    ASSERT_EQ(std::ranges::count(record, '\n'), 2);
+    ASSERT_TRUE(writefilefromstring(files, "EFACTUR\\.casilla", strt(record, today, "2198-12-31")));
+
+    pass();
+    EXPECT_EQ(readstringfromfile(files, "EFACTUR\\.casilla"), record);
+    clock.sleep(std::chrono::days(2));
+    pass();
+    EXPECT_THAT(box.mails(), IsEmpty());
+}
+
 TEST_F(MailboxReader, TheLineNamesTheFileThatHoldsTheTextOfAnUnreadableMail) {
     const std::string broken =
         "Subject: roto\r\nDate: 1 Mar 2025 10:00:00 -0300\r\nContent-Type: multipart/mixed\r\n\r\nsob\r\n";

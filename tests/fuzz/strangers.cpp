@@ -147,8 +147,9 @@ private:
             return;
         }
         const Date day = clock.local_time(incoming->received.value_or(clock.instant())).date;
-        require(SavedMails::load(files, folders_).value().save("0", {day}, incoming->attachments),
-                "a mail is saved");
+        require(
+            SavedMails::load(files, folders_, clock.today()).value().save("0", {day}, incoming->attachments),
+            "a mail is saved");
         files.remove(folders_.waiting + ".casilla");
         std::set<std::string> contents;
         for (const auto& [path, bytes] : take_files()) {
