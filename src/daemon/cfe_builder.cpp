@@ -12,7 +12,6 @@
 #include "refdata/cfe_type.h"
 #include "refdata/company.h"
 #include "refdata/currencies.h"
-#include "refdata/document_types.h"
 #include "refdata/payment_terms.h"
 #include "refdata/rate_basis.h"
 #include "refdata/vat.h"
@@ -164,11 +163,12 @@ dgi_Compl_Fiscal_Data principal(const CfeSource& source, const std::string& issu
             required(source.text("NombreMdte"), "nombre del mandante")};
 }
 
-/// Names the affected CFE. For anything else, such as a paper invoice, DGI takes a global reference.
+/// Names the affected CFE, by the type that it was signed as. For anything else, such as a paper invoice, DGI
+/// takes a global reference.
 dgi_Referencia reference(Context& context, const CfeSource& source) {
     const DocumentKey affected{source.row.text("DocuAfcTip"), source.row.big_integer("DocuAfcNro")};
     const std::string series = trim(affected.series());
-    const int dgi_type = affected.electronic() ? pgeteqdgi(context, affected.DocuTip) : 0;
+    const int dgi_type = affected.electronic() ? dgi_type_of(context, affected) : 0;
     if (cfe_type(dgi_type) && is_series(series) && is_cfe_number(affected.DocuNro)) {
         const Date date = source.row.date("DocuAfcFch");
         return {.nrolinref = 1,

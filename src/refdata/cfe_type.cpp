@@ -58,6 +58,13 @@ int dgi_type_of(Context& context, std::string_view DocuTip, std::string_view Doc
     return signed_as ? *signed_as : pgete2(context, DocuTip);
 }
 
+int dgi_type_of(Context& context, const DocumentKey& key) {
+    const auto row =
+        context.store.first("SELECT DocuXML FROM DOCUME {nolock} WHERE DocuTip = ? AND DocuNro = ?"_sql,
+                            {key.DocuTip, key.DocuNro});
+    return dgi_type_of(context, key.DocuTip, row ? row->text("DocuXML") : "");
+}
+
 bool has_cfe_class(std::string_view DocuTip) {
     constexpr std::array prefixes{"REMI", "NDRE", "FC", "NC", "DC", "ERES", "ERDE"};
     return std::ranges::any_of(prefixes,

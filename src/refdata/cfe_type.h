@@ -1,12 +1,13 @@
-// What a document is signed as. The CFE builder signs it so, and the daily report, a later envelope and the
-// questions to DGI take the type from the CFE that was signed, all from here, so that none can declare or ask
-// for a document under another type than DGI received.
+// What a document is signed as. The CFE builder signs it so, and the daily report, a later envelope, the
+// questions to DGI and a note that adjusts it take the type from the CFE that was signed, all from here, so
+// that none can declare, ask for or name a document under another type than DGI received.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
+#include "base/document_key.h"
 #include "documents/cfe.h"
 #include "platform/context.h"
 
@@ -35,6 +36,8 @@ inline constexpr std::int64_t numbers_per_type = 10'000'000;
 /// The type that DGI knows a document by: the one it was signed as when `DocuXML` holds its CFE, or else
 /// VDTIPO's (`pgete2`), which a document that is yet to be signed, or that this system never signed, goes by.
 [[nodiscard]] int dgi_type_of(Context& context, std::string_view DocuTip, std::string_view DocuXML);
+/// The same for a document of `DOCUME`, whose `DocuXML` it reads; VDTIPO's type when there is no such row.
+[[nodiscard]] int dgi_type_of(Context& context, const DocumentKey& key);
 
 /// Whether a DocuTip is of a kind that becomes a CFE at all: an invoice, a note, a remittance or a
 /// withholding receipt, by its first characters.

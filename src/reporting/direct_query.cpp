@@ -100,7 +100,7 @@ std::string pconsultacfe(Context& context, const DocumentKey& key) {
     if (is_blank(pgetcertemp(context))) {
         return {};
     }
-    const int dgi_type = dgi_type_of(context, key.DocuTip, stored_xml(context.store, key));
+    const int dgi_type = dgi_type_of(context, key);
     if (dgi_type < lowest_cfe_type) {
         return {};
     }

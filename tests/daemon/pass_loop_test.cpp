@@ -1,5 +1,7 @@
 #include "daemon/pass_loop.h"
 
+#include <fmt/core.h>
+
 #include "base/text.h"
 #include "base/xml_text.h"
 #include "daemon/daemon.h"
@@ -7,6 +9,7 @@
 #include "documents/report.h"
 #include "reporting/daily_report.h"
 #include "sandbox/documents.h"
+#include "support/documents.h"
 
 namespace demonio {
 namespace {
@@ -239,6 +242,24 @@ TEST_F(PassLoop, AcceptedCfesAreReportedUnderTheTypeTheyWereSignedAsAfterTheirTy
                 << member.element;
         }
     }
+}
+
+TEST_F(PassLoop, ANoteNamesTheCfeItAdjustsUnderTheTypeThatCfeWasSignedAs) {
+    const DocumentKey ticket_key = ticket(1);
+    run_turns(1);
+    ASSERT_EQ(state(ticket_key), "2");
+    sql("UPDATE VDTIPO SET VDocuDGI = 111 WHERE VDTiTip = 'FCTKE'");
+    const DocumentKey note = add_document(*this, 102, 2);
+    set(note, fmt::format("DocuAfcTip = '{}', DocuAfcNro = 1, DocuAfcFch = '{}'", ticket_key.DocuTip,
+                          pdgidate(clock.today())));
+    run_turns(1);
+
+    ASSERT_THAT(dgi.envelopes(), SizeIs(2));
+    const std::string sent = dgi.envelopes()[1].text;
+    EXPECT_EQ(value_of(sent, "TipoCFE"), "102");
+    const std::string reference = gettoken(sent, "Referencia");
+    EXPECT_EQ(value_of(reference, "TpoDocRef"), "101");
+    EXPECT_EQ(value_of(reference, "NroCFERef"), "1");
 }
 
 class RegionalValues : public ::testing::TestWithParam<Database>, public WorkingDay {
