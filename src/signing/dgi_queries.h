@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "platform/context.h"
-#include "refdata/web_check.h"
 
 namespace demonio {
 
