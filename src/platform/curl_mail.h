@@ -18,7 +18,9 @@ class CurlMail final : public Mail {
 public:
     /// `settings` must outlive it. `while_waiting` and `stop_requested` are called often during every
     /// operation, and `warn` with the text of each warning. Once a stop is requested, the operation under way
-    /// fails, and so does every other.
+    /// fails, and so does every other; but a mail whose last byte has gone out waits for the server's answer,
+    /// which may be that it took it. A mailbox session then ends without QUIT, and a wait for the answer to
+    /// QUIT ends at once.
     explicit CurlMail(const Settings::MailServer& settings, std::function<void()> while_waiting = {},
                       std::function<void(std::string_view)> warn = {},
                       std::function<bool()> stop_requested = {});

@@ -38,7 +38,8 @@ public:
     [[nodiscard]] virtual std::optional<std::string> receive(const std::string& id) = 0;
     /// The mail's headers alone, or nothing.
     [[nodiscard]] virtual std::optional<std::string> headers(const std::string& id) = 0;
-    /// Takes effect when the visit ends, and not at all when the connection breaks before that.
+    /// Takes effect when the visit ends, and not at all when the connection breaks, or a stop ends the visit,
+    /// before that.
     [[nodiscard]] virtual bool remove(const std::string& id) = 0;
 };
 
@@ -49,7 +50,8 @@ public:
     virtual ~Mail() = default;
 
     /// Logs in, hands over a mail made by `compose_mail`, and logs out. After `login_failed`, which includes
-    /// a server out of reach, nothing has been sent.
+    /// a server out of reach, nothing has been sent; after a failure, the server has kept nothing of the mail
+    /// unless it had all of it.
     [[nodiscard]] virtual Delivery send(const MailLogin& login, const std::string& from,
                                         const std::string& to, std::string_view raw) = 0;
     /// Null when the log-in fails or the mailbox cannot be listed.
